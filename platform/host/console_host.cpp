@@ -13,14 +13,16 @@ ConsoleHost::ConsoleHost(Options options)
 void ConsoleHost::ShowMessage(std::string_view text, MessageIcon) {
     ++m_messageCount;
     if (m_options.messages) {
-        std::fprintf(m_options.messages, "%.*s\n", static_cast<int>(text.size()), text.data());
+        std::fprintf(m_options.messages, "%s%.*s\n", m_options.prefix.c_str(), static_cast<int>(text.size()),
+                     text.data());
         std::fflush(m_options.messages);
     }
 }
 
 bool ConsoleHost::AskOkCancel(std::string_view caption, std::string_view text) {
     if (m_options.messages) {
-        std::fprintf(m_options.messages, "%.*s: %.*s [%s]\n", static_cast<int>(caption.size()), caption.data(),
+        std::fprintf(m_options.messages, "%s%.*s: %.*s [%s]\n", m_options.prefix.c_str(),
+                     static_cast<int>(caption.size()), caption.data(),
                      static_cast<int>(text.size()), text.data(), m_options.answerOk ? "OK" : "Cancel");
     }
     return m_options.answerOk;

@@ -23,6 +23,7 @@ public:
         std::deque<std::string> files;            // answers for file choosers, in order
         bool fastTime = false;                    // virtual time instead of the wall clock
         std::FILE* messages = stderr;             // where message boxes go
+        std::string prefix;                       // put before each message, e.g. "bathyra: "
         bool trace = false;
     };
 
