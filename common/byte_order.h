@@ -20,6 +20,10 @@ inline std::uint32_t LoadU32LE(const std::uint8_t* p) {
 inline std::int16_t LoadI16LE(const std::uint8_t* p) { return static_cast<std::int16_t>(LoadU16LE(p)); }
 inline std::int32_t LoadI32LE(const std::uint8_t* p) { return static_cast<std::int32_t>(LoadU32LE(p)); }
 inline float LoadF32LE(const std::uint8_t* p) { return std::bit_cast<float>(LoadU32LE(p)); }
+inline std::uint64_t LoadU64LE(const std::uint8_t* p) {
+    return static_cast<std::uint64_t>(LoadU32LE(p)) | (static_cast<std::uint64_t>(LoadU32LE(p + 4)) << 32);
+}
+inline double LoadF64LE(const std::uint8_t* p) { return std::bit_cast<double>(LoadU64LE(p)); }
 
 inline std::uint16_t LoadU16BE(const std::uint8_t* p) {
     return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
@@ -45,6 +49,11 @@ inline void StoreU32LE(std::uint8_t* p, std::uint32_t v) {
 inline void StoreI16LE(std::uint8_t* p, std::int16_t v) { StoreU16LE(p, static_cast<std::uint16_t>(v)); }
 inline void StoreI32LE(std::uint8_t* p, std::int32_t v) { StoreU32LE(p, static_cast<std::uint32_t>(v)); }
 inline void StoreF32LE(std::uint8_t* p, float v) { StoreU32LE(p, std::bit_cast<std::uint32_t>(v)); }
+inline void StoreU64LE(std::uint8_t* p, std::uint64_t v) {
+    StoreU32LE(p, static_cast<std::uint32_t>(v));
+    StoreU32LE(p + 4, static_cast<std::uint32_t>(v >> 32));
+}
+inline void StoreF64LE(std::uint8_t* p, double v) { StoreU64LE(p, std::bit_cast<std::uint64_t>(v)); }
 
 inline void StoreU16BE(std::uint8_t* p, std::uint16_t v) {
     p[0] = static_cast<std::uint8_t>(v >> 8);
