@@ -1,6 +1,6 @@
 #include "common/vmb_dataset.h"
 
-#include "vmb_line_writer.h"
+#include "support/vmb_line_writer.h"
 
 #include <gtest/gtest.h>
 
