@@ -4,6 +4,7 @@
 #include "platform/scsi/aspi_srb.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -199,7 +200,7 @@ std::uint8_t AspiManager::QueueReset(std::span<std::uint8_t> srb) {
 
 std::uint8_t AspiManager::Abort(std::span<std::uint8_t> srb) {
     const std::uint32_t toAbort = LoadU32LE(srb.data() + srb_abort::SRB_ToAbort);
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     if (srb[srb::SRB_HaId] >= AdapterCountLocked()) return SS_INVALID_HA;
     const std::span<std::uint8_t> target = m_registry.Buffer(toAbort);
     if (target.empty()) return SS_INVALID_SRB;
@@ -209,8 +210,13 @@ std::uint8_t AspiManager::Abort(std::span<std::uint8_t> srb) {
             CompleteLocked(r, ScsiResult{}, true);
             r.state = SlotState::Free;
         } else {
-            // The device decides how soon it stops; the block ends SS_ABORTED either way.
+            // The device decides how soon it stops; the block ends SS_ABORTED
+            // either way. Waiting a little here lets a caller that polls the
+            // status byte find it final at once.
             r.stop.request_stop();
+            const std::uint64_t ticket = r.ticket;
+            m_finished.wait_for(lock, std::chrono::milliseconds(kAbortWaitMs),
+                                [&] { return r.state == SlotState::Free || r.ticket != ticket; });
         }
         return SS_COMP;
     }
@@ -316,6 +322,7 @@ void AspiManager::WorkerLoop() {
         lock.lock();
         CompleteLocked(*next, result, next->stop.stop_requested());
         next->state = SlotState::Free;
+        m_finished.notify_all();
     }
 }
 

@@ -37,6 +37,8 @@ public:
     // Exec and reset requests that may wait in the queue at once (including
     // the one running); one more is refused with SS_ASPI_IS_BUSY.
     static constexpr std::size_t kQueueCapacity = 4;
+    // How long an abort of a running request waits for the device to stop.
+    static constexpr int kAbortWaitMs = 1000;
 
     // The bus must outlive the manager.
     explicit AspiManager(ScsiBusModel& bus);
@@ -54,7 +56,9 @@ public:
     // Takes one request block. Returns SS_PENDING for an accepted exec or
     // reset request (the block's status byte stays SS_PENDING until the
     // worker completes it), otherwise the final status, which is also stored
-    // in the block's status byte when the block is long enough to hold one.
+    // in the block's status byte when the block is long enough to hold one
+    // (SS_ASPI_IS_BUSY leaves the block untouched). An abort of a running
+    // request waits up to kAbortWaitMs for the device to stop.
     std::uint32_t SendASPI32Command(std::span<std::uint8_t> srb);
 
     // Handle registry; each returns 0 when the registry is full or the
@@ -112,6 +116,7 @@ private:
 
     std::mutex m_mutex;     // everything below
     std::condition_variable m_queued;
+    std::condition_variable m_finished;
     AspiHandleRegistry m_registry;
     std::array<Request, kQueueCapacity> m_requests;
     std::uint64_t m_nextTicket = 1;

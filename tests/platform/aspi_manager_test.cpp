@@ -220,6 +220,7 @@ TEST_F(AspiManagerTest, AbortStopsARunningCommand) {
     Start(kIn, 32, {0x12, 0, 0, 0, 32, 0});
     ASSERT_TRUE(bus.WaitForStarted(1));
     EXPECT_EQ(Abort(execHandle), SS_COMP);
+    EXPECT_EQ(LoadSrbStatus(execBlock), SS_ABORTED) << "final by the time the abort returns";
     EXPECT_EQ(Finish(), SS_ABORTED);
     EXPECT_EQ(bus.stopped(), 1);
     EXPECT_EQ(buffer[0], 0) << "an aborted command delivers no data";
@@ -229,6 +230,21 @@ TEST_F(AspiManagerTest, AbortStopsARunningCommand) {
 
     bus.SetDelay(std::chrono::milliseconds(0));
     EXPECT_EQ(Exec(kIn, 32, {0x12, 0, 0, 0, 32, 0}), SS_COMP) << "the block is usable again";
+}
+
+// A device that cannot stop finishes its command; the abort gives up waiting
+// for it, and the block still ends aborted, without the data.
+TEST_F(AspiManagerTest, AbortOfACommandTheDeviceCannotStop) {
+    bus.IgnoreStops();
+    bus.Hold();
+    Start(kIn, 32, {0x12, 0, 0, 0, 32, 0});
+    ASSERT_TRUE(bus.WaitForStarted(1));
+    EXPECT_EQ(Abort(execHandle), SS_COMP);
+    EXPECT_EQ(LoadSrbStatus(execBlock), SS_PENDING);
+    bus.Release();
+    EXPECT_EQ(Finish(), SS_ABORTED);
+    EXPECT_EQ(bus.stopped(), 0);
+    EXPECT_EQ(buffer[0], 0);
 }
 
 TEST_F(AspiManagerTest, AbortOfAQueuedCommandEndsItAtOnce) {

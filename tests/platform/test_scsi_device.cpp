@@ -34,6 +34,11 @@ void TestScsiBus::Release() {
     m_changed.notify_all();
 }
 
+void TestScsiBus::IgnoreStops() {
+    std::lock_guard lock(m_mutex);
+    m_ignoreStops = true;
+}
+
 bool TestScsiBus::WaitForStarted(int count, std::chrono::milliseconds timeout) {
     std::unique_lock lock(m_mutex);
     return m_changed.wait_for(lock, timeout, [&] { return m_started >= count; });
@@ -77,6 +82,7 @@ std::uint8_t TestScsiBus::DeviceType(std::uint8_t adapter, std::uint8_t target) 
 bool TestScsiBus::Pause(std::unique_lock<std::mutex>& lock, std::stop_token stop) {
     ++m_started;
     m_changed.notify_all();
+    if (m_ignoreStops) stop = {};
     const auto until = std::chrono::steady_clock::now() + m_delay;
     m_changed.wait_until(lock, stop, until, [] { return false; });
     m_changed.wait(lock, stop, [&] { return !m_held; });

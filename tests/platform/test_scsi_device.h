@@ -36,6 +36,8 @@ public:
     // While held, commands that reach a device wait for Release (or a stop).
     void Hold();
     void Release();
+    // Commands no longer give way to a stop (as SG_IO cannot).
+    void IgnoreStops();
     // Waits until `count` commands have reached a device in total.
     bool WaitForStarted(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
@@ -67,6 +69,7 @@ private:
     std::uint8_t m_adapters;
     bool m_reachable = true;
     bool m_held = false;
+    bool m_ignoreStops = false;
     std::chrono::milliseconds m_delay{0};
     int m_started = 0;
     int m_stopped = 0;
