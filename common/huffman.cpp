@@ -204,7 +204,7 @@ void CHuffman::EncodeData() {
     const Tables& t = *m_tables;
     BitPacker bits{m_pCoded + m_nOutputBytes};
     // As many codes between flushes as surely fit in the 64-bit word.
-    const int perFlush = (63 - 7) / t.longest;
+    const int perFlush = (63 - 7) / std::max(1, t.longest);
     if (perFlush >= 6) {
         EncodeBytes<6>(m_pData, m_nDataBytes, t.aligned, bits);
     } else if (perFlush == 5) {

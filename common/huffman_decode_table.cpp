@@ -22,19 +22,25 @@ void BuildHuffmanDecodeTables(const HuffmanTree& tree, const HuffmanPackedCode (
                               const HuffmanPackedCode (&innerCodes)[kHuffmanNodes], HuffmanDecodeTables& tables) {
     constexpr unsigned K = kHuffmanLookupBits;
 
-    // Symbol table: every index belongs to exactly one code of at most K bits
-    // (all indices that start with it) or to one inner node at depth K.
+    // Every index belongs to exactly one code of at most K bits (all indices
+    // that start with it) or to one inner node at depth K, so these fills cover
+    // both tables. The run table gets one byte where a byte code starts, and 0
+    // (the careful path) where the end of stream or a long code does.
     for (unsigned s = 0; s < kHuffmanSymbols; ++s) {
         const unsigned length = HuffmanCodeLength(codes[s]);
         if (length == 0 || length > K) {
             continue;
         }
         const unsigned spare = K - length;
-        std::fill_n(tables.symbols + (HuffmanCodeBits(codes[s]) << spare), 1u << spare, (length << 16) | s);
+        const unsigned first = HuffmanCodeBits(codes[s]) << spare;
+        std::fill_n(tables.symbols + first, 1u << spare, (length << 16) | s);
+        std::fill_n(tables.runs + first, 1u << spare, s < 256 ? RunEntry(length, 1, s) : 0u);
     }
     for (int n = kHuffmanSymbols; n <= tree.root; ++n) {
         if (HuffmanCodeLength(innerCodes[n]) == K) {
-            tables.symbols[HuffmanCodeBits(innerCodes[n])] = (K << 16) | static_cast<unsigned>(n);
+            const unsigned at = HuffmanCodeBits(innerCodes[n]);
+            tables.symbols[at] = (K << 16) | static_cast<unsigned>(n);
+            tables.runs[at] = 0;
         }
     }
 
@@ -61,16 +67,12 @@ void BuildHuffmanDecodeTables(const HuffmanTree& tree, const HuffmanPackedCode (
         shortCount = perLength[K];
     }
 
-    // Run table: one byte where a byte code starts, 0 (the careful path) where
-    // the end of stream or a long code does; then, inside each byte's range, a
-    // second byte wherever its whole code fits in the bits left, and a third
-    // inside those.
-    std::fill_n(tables.runs, kHuffmanDecodeTableSize, 0u);
+    // Inside each byte's range of the run table, a second byte wherever its
+    // whole code fits in the bits left, and a third inside those.
     for (unsigned i = 0; i < shortCount; ++i) {
         const ShortCode& a = shortCodes[i];
         const unsigned spareA = K - a.length;
         const unsigned baseA = a.bits << spareA;
-        std::fill_n(tables.runs + baseA, 1u << spareA, RunEntry(a.length, 1, a.symbol));
         for (unsigned j = 0; j < shortCount && shortCodes[j].length <= spareA; ++j) {
             const ShortCode& b = shortCodes[j];
             const unsigned spareB = spareA - b.length;
