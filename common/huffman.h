@@ -51,17 +51,20 @@ public:
 
     bool IsCompressor() const { return m_bCompressor; }
 
-    // Compressor: codes one record into the coded buffer. Refuses (returns false,
-    // changes nothing) a record longer than kHuffmanMaxRecordLength, a null record
-    // with a nonzero length, or a call on an expander.
+    // Compressor: codes one record into the coded buffer; CodedData() and
+    // CodedLength() are then the block. Refuses (returns false, writes nothing,
+    // leaves the counts as they were, CodedLength() 0) a record longer than
+    // kHuffmanMaxRecordLength, a null record with a nonzero length, and any call
+    // on an expander.
     bool CompressDataBuffer(const std::uint8_t* data, std::size_t length);
     const std::uint8_t* CodedData() const { return m_pCoded; }
     std::size_t CodedLength() const { return m_nOutputBytes; }
 
     // Expander: the caller puts a stored block at the start of CodedBuffer() (at
-    // most CodedCapacity() bytes) and passes its stored length. Decoding never
-    // reads past that length. Returns true when the block was complete; Status()
-    // tells what ended it otherwise, and the bytes produced up to then are kept.
+    // most CodedCapacity() bytes; a longer length is cut to that) and passes its
+    // stored length. Decoding uses no bit past that length. Returns true when the
+    // block was complete; otherwise Status() tells what ended it, and the bytes
+    // produced up to then are in the expanded buffer. Returns false on a compressor.
     std::uint8_t* CodedBuffer() { return m_pCoded; }
     std::size_t CodedCapacity() const { return m_MaxCodedLimit; }
     bool ExpandDataBuffer(std::size_t codedLength);
@@ -75,9 +78,8 @@ public:
     // Coded bytes the last expansion used (count table and code bits).
     std::size_t InputBytes() const { return m_nInputBytes; }
 
-    // The compressor's accumulated raw counts, one per byte value. SetRawCounts
-    // carries statistics over from an earlier compressor.
-    // Null for an expander.
+    // The compressor's accumulated raw counts, one per byte value (null for an
+    // expander). SetRawCounts carries statistics over from an earlier compressor.
     const std::uint64_t* RawCounts() const { return m_pCounts.get(); }
     void SetRawCounts(std::span<const std::uint64_t, 256> counts);
 
@@ -95,7 +97,7 @@ private:
     bool ReadCountTable(std::size_t codedLength);
     void DecodeData(std::size_t codedLength);
     int BuildTree();
-    // Walks the tree from node one bit at a time (long codes and the block's last bytes).
+    // Walks the tree from an inner node one bit at a time: codes longer than the lookup table.
     int DecodeSlow(int node, std::size_t endBit);
     int InputBit();
 
@@ -116,7 +118,7 @@ private:
     std::uint8_t* m_pCoded = nullptr;
     std::uint8_t* m_pExpanded = nullptr;
     std::unique_ptr<std::uint64_t[]> m_pCounts;  // compressor: raw counts per byte value
-    struct Tables;                               // tree, codes, decode table, cached count table
+    struct Tables;                               // tree, codes, decode tables, the last count table
     std::unique_ptr<Tables> m_tables;
 
     std::size_t m_bitPos = 0;  // InputBit: the next bit to read
