@@ -4,9 +4,9 @@
 // rebuilt by linear scans with strict comparisons, codes are assigned by
 // recursion and bits are written and read one at a time.
 //
-// Two things differ from the original 16-bit program, exactly as in CHuffman:
-// the accumulated raw counts are 64-bit (they never wrap), and the expander is
-// bounded by the stored block length and its buffers (see docs/huffman.md).
+// Like CHuffman, it keeps 64-bit raw counts (they never wrap) and bounds the
+// expander by the stored block's length and the largest record (see
+// docs/huffman.md).
 
 #include "common/huffman.h"
 

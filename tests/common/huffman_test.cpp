@@ -105,13 +105,12 @@ TEST(HuffmanCompress, CountsAccumulateOverRecords) {
     }
     EXPECT_EQ(compressor.RawCounts()['a'], 2u);
 
-    // An empty record leaves byte 0 counted once for every later block.
+    // An empty record leaves byte 0 counted once for every later block: its run
+    // stays in the table, and b = 00, c = 01, end = 10, byte 0 = 110, a = 111.
     CHuffman afterEmpty(1);
     Compress(afterEmpty, {});
-    const Bytes block = Compress(afterEmpty, abc);
+    EXPECT_EQ(Compress(afterEmpty, abc), (Bytes{0x00, 0x00, 0x01, 0x61, 0x63, 0x01, 0x01, 0x01, 0x00, 0xE3, 0x00}));
     EXPECT_EQ(afterEmpty.RawCounts()[0], 1u);
-    EXPECT_EQ(Bytes(block.begin(), block.begin() + 11),
-              (Bytes{0x00, 0x00, 0x01, 0x61, 0x63, 0x01, 0x01, 0x01, 0x00, block[9], block[10]}));
 }
 
 TEST(HuffmanCompress, RefusesWhatItCannotCode) {
