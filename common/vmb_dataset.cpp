@@ -59,6 +59,16 @@ const char* VmbPingStatusText(VmbPingStatus status) {
     return "?";
 }
 
+VmbPingStatus VmbPingStatusOfBlock(HuffmanBlockStatus status) {
+    switch (status) {
+    case HuffmanBlockStatus::Complete: return VmbPingStatus::Ok;
+    case HuffmanBlockStatus::Truncated: return VmbPingStatus::BlockIncomplete;
+    case HuffmanBlockStatus::RecordTooLong: return VmbPingStatus::BlockTooLong;
+    case HuffmanBlockStatus::BadCountTable: return VmbPingStatus::BlockBadCountTable;
+    }
+    return VmbPingStatus::BlockIncomplete;
+}
+
 VmbDataSetReader::VmbDataSetReader(MessageReporter& reporter)
     : m_reporter(reporter),
       m_pIndexBytes(new std::uint8_t[kVmbIndexSize]()),
@@ -295,7 +305,7 @@ bool VmbDataSetReader::ReadFilePings(int fileIndex, int count, int firstPing, co
 
 void VmbDataSetReader::DeliverPing(BufferedFile& file, VmbPing& ping, const VmbPingVisitor& visit,
                                    bool* readFailed) {
-    const std::uint64_t capacity = kVmbMaxPlainRecordLength;
+    const std::uint64_t capacity = m_bHuffman ? m_Expander.CodedCapacity() : kVmbMaxPlainRecordLength;
     ping.extent = m_pIndex->Extent(static_cast<std::size_t>(ping.entry), capacity);
     if (!ping.extent.ok()) {
         ping.status = VmbPingStatus::BadExtent;
@@ -303,13 +313,20 @@ void VmbDataSetReader::DeliverPing(BufferedFile& file, VmbPing& ping, const VmbP
         return;
     }
     const auto length = static_cast<std::size_t>(ping.extent.length);
-    std::uint8_t* target = m_pRecord.get();
+    std::uint8_t* target = m_bHuffman ? m_Expander.CodedBuffer() : m_pRecord.get();
     if (!ReportFileException(file.Seek(ping.extent.offset)) ||
         !ReportFileException(file.ReadExact(target, length))) {
         *readFailed = true;
         return;
     }
-    ping.record = std::span<const std::uint8_t>(target, length);
+    if (m_bHuffman) {
+        // The expansion uses no bit past the stored length.
+        m_Expander.ExpandDataBuffer(length);
+        ping.status = VmbPingStatusOfBlock(m_Expander.Status());
+        ping.record = std::span<const std::uint8_t>(m_Expander.ExpandedData(), m_Expander.ExpandedLength());
+    } else {
+        ping.record = std::span<const std::uint8_t>(target, length);
+    }
     visit(ping);
 }
 

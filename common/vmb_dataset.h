@@ -21,6 +21,7 @@
 
 #include "common/buffered_file.h"
 #include "common/file_error.h"
+#include "common/huffman.h"
 #include "common/message_reporter.h"
 #include "common/vmb_format.h"
 #include "common/vmb_index.h"
@@ -50,7 +51,8 @@ std::string UnableToGetStatus(std::string_view path);
 std::string UnableToOpen(std::string_view path);
 }  // namespace vmb_message
 
-// The largest stored plain record the reader takes: the ping record buffer.
+// The largest stored plain record the reader takes: the ping record buffer (a
+// coded block may be as long as the expander's coded buffer).
 inline constexpr std::size_t kVmbMaxPlainRecordLength = kPingBufferSize;
 // The most files a data set may list, so that ping numbers stay within 32 bits.
 inline constexpr std::size_t kVmbMaxDataSetFiles = 0x7FFFFFFF / kVmbIndexEntries;
@@ -72,6 +74,8 @@ enum class VmbPingStatus : std::uint8_t {
 };
 
 const char* VmbPingStatusText(VmbPingStatus status);
+// What the expander's ending of a coded block means for the ping.
+VmbPingStatus VmbPingStatusOfBlock(HuffmanBlockStatus status);
 
 struct VmbPing {
     int dataSetNumber = 0;
@@ -167,6 +171,7 @@ private:
     std::unique_ptr<std::uint8_t[]> m_pIndexBytes;  // one file's index as read
     std::unique_ptr<VmbFileIndex> m_pIndex;         // the same, decoded
     std::unique_ptr<std::uint8_t[]> m_pRecord;      // one plain record
+    CHuffman m_Expander{0};                         // one coded record
 };
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #include "common/vmb_verify.h"
 
 #include "common/buffered_file.h"
+#include "common/huffman.h"
 #include "common/ping_record.h"
 #include "common/vmb_dataset.h"
 #include "common/vmb_format.h"
@@ -70,8 +71,9 @@ private:
     bool CheckHeader(const std::string& name, BufferedFile& file, bool first);
     void CheckIndex(const std::string& name, BufferedFile& file);
     void CheckEntry(const std::string& name, BufferedFile& file, std::size_t e);
+    void CheckBlock(const std::string& name, int e, const VmbIndexEntry& entry, std::size_t stored);
     void CheckRecord(const std::string& name, int e, const VmbIndexEntry& entry,
-                     std::span<const std::uint8_t> record);
+                     std::span<const std::uint8_t> record, const char* lengthKind);
 
     VmbVerifyReport& m_report;
     std::string m_directory;
@@ -79,6 +81,7 @@ private:
     std::unique_ptr<VmbFileIndex> m_index;
     std::unique_ptr<std::uint8_t[]> m_indexBytes;
     std::unique_ptr<std::uint8_t[]> m_record;
+    CHuffman m_expander{0};
 };
 
 void Verifier::Run(const std::string& path) {
@@ -220,7 +223,9 @@ void Verifier::CheckEntry(const std::string& name, BufferedFile& file, std::size
                 "offset " + std::to_string(entry.offset) + ": the first record must be at " +
                     std::to_string(kVmbFirstRecordOffset));
     }
-    const VmbRecordExtent extent = m_index->Extent(e, kVmbMaxPlainRecordLength);
+    const bool huffman = m_report.huffman;
+    const std::uint64_t capacity = huffman ? m_expander.CodedCapacity() : kVmbMaxPlainRecordLength;
+    const VmbRecordExtent extent = m_index->Extent(e, capacity);
     if (!extent.ok()) {
         std::string text = "offset " + std::to_string(entry.offset) + ": " + VmbExtentStatusText(extent.status);
         if (extent.status == VmbExtentStatus::TooLong) text += " (" + std::to_string(extent.length) + " bytes)";
@@ -228,21 +233,45 @@ void Verifier::CheckEntry(const std::string& name, BufferedFile& file, std::size
         return;
     }
     const auto length = static_cast<std::size_t>(extent.length);
-    if (file.Seek(extent.offset) || file.ReadExact(m_record.get(), length)) {
+    std::uint8_t* target = huffman ? m_expander.CodedBuffer() : m_record.get();
+    if (file.Seek(extent.offset) || file.ReadExact(target, length)) {
         Problem(name, number, "stored record cannot be read");
         return;
     }
     if (!ping) return;
-    CheckRecord(name, number, entry, std::span<const std::uint8_t>(m_record.get(), length));
+    if (huffman) {
+        CheckBlock(name, number, entry, length);
+    } else {
+        CheckRecord(name, number, entry, std::span<const std::uint8_t>(target, length), "stored");
+    }
+}
+
+void Verifier::CheckBlock(const std::string& name, int e, const VmbIndexEntry& entry, std::size_t stored) {
+    m_expander.ExpandDataBuffer(stored);
+    if (!m_expander.EndOfStreamSeen()) {
+        // What was expanded before the damage is no record to compare.
+        Problem(name, e,
+                std::string(VmbPingStatusText(VmbPingStatusOfBlock(m_expander.Status()))) + " (" +
+                    std::to_string(m_expander.ExpandedLength()) + " bytes expanded from " + std::to_string(stored) +
+                    ")");
+        return;
+    }
+    if (m_expander.InputBytes() < stored) {
+        Problem(name, e,
+                std::to_string(stored - m_expander.InputBytes()) +
+                    " unused byte(s) after the end-of-stream code");
+    }
+    CheckRecord(name, e, entry, std::span<const std::uint8_t>(m_expander.ExpandedData(), m_expander.ExpandedLength()),
+                "expanded");
 }
 
 void Verifier::CheckRecord(const std::string& name, int e, const VmbIndexEntry& entry,
-                           std::span<const std::uint8_t> record) {
+                           std::span<const std::uint8_t> record, const char* lengthKind) {
     const PingRecordView view(record);
     if (record.size() < ping_field::kRecordNumber + 2 || view.RecordLength() != record.size()) {
         Problem(name, e,
-                "record length field " + std::to_string(view.RecordLength()) + " differs from the stored length " +
-                    std::to_string(record.size()));
+                "record length field " + std::to_string(view.RecordLength()) + " differs from the " + lengthKind +
+                    " length " + std::to_string(record.size()));
     }
     if (!view.BlocksFit()) {
         Problem(name, e,

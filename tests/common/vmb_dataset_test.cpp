@@ -224,6 +224,75 @@ TEST_F(VmbDataSetTest, FirstFileHeaderDecidesTheCoding) {
     for (const Delivered& d : got) EXPECT_EQ(d.record, line.files[d.file].records[d.entry]);
 }
 
+TEST_F(VmbDataSetTest, HuffmanLineReadsBackEveryRecord) {
+    CHuffman compressor(1);
+    line.CodeWith(&compressor);
+    MakeStandardLine();
+    line.Write();
+    ASSERT_TRUE(OpenAndScan("001b1432.vmb"));
+    EXPECT_TRUE(reader.Huffman());
+    EXPECT_EQ(reader.TotalPings(), 12);
+    EXPECT_EQ(reader.FirstFixNumber(), 7);
+    EXPECT_EQ(reader.LastFixNumber(), 9);
+    const auto got = Range(2, 8);
+    ASSERT_EQ(got.size(), 8u);
+    for (const Delivered& d : got) {
+        EXPECT_EQ(d.status, VmbPingStatus::Ok) << d.number;
+        EXPECT_EQ(d.record, line.files[d.file].records[d.entry]) << d.number;
+        EXPECT_LT(line.files[d.file].stored[d.entry].size(), d.record.size()) << "stored coded";
+    }
+}
+
+TEST_F(VmbDataSetTest, DamagedCodedBlocksAreFlaggedAndTheRestRead) {
+    struct Case {
+        const char* what;
+        std::function<std::vector<std::uint8_t>(std::vector<std::uint8_t>)> damage;  // of the good block
+        VmbPingStatus status;
+    };
+    const Case cases[] = {
+        {"block without its end-of-stream code",
+         [](std::vector<std::uint8_t> block) { return std::vector<std::uint8_t>(block.begin(), block.end() - 2); },
+         VmbPingStatus::BlockIncomplete},
+        {"count table with a run ending before it starts",
+         [](std::vector<std::uint8_t> block) {
+             block[0] = 9;
+             block[1] = 3;
+             return block;
+         },
+         VmbPingStatus::BlockBadCountTable},
+        {"codes for more bytes than any record holds",
+         [](std::vector<std::uint8_t>) {
+             // Byte 0 has code 0 and the end of stream code 1: 6640 zero bits are 6640 bytes.
+             std::vector<std::uint8_t> block = {0, 0, 1, 0};
+             block.resize(4 + 830, 0);
+             return block;
+         },
+         VmbPingStatus::BlockTooLong},
+    };
+    for (const Case& c : cases) {
+        CHuffman compressor(1);
+        line.files.clear();
+        line.CodeWith(&compressor);
+        line.AddFile();
+        line.AddPing(LinePing(1));
+        const auto record = MakePingRecord(LinePing(2));
+        CHuffman own(1);
+        ASSERT_TRUE(own.CompressDataBuffer(record.data(), record.size()));
+        line.AddRecord(record, c.damage(std::vector<std::uint8_t>(own.CodedData(), own.CodedData() + own.CodedLength())));
+        line.AddPing(LinePing(3));
+        line.Write();
+        ASSERT_TRUE(OpenAndScan()) << c.what;
+        const auto got = Range(0, 3);
+        ASSERT_EQ(got.size(), 3u) << c.what;
+        EXPECT_EQ(got[0].status, VmbPingStatus::Ok) << c.what;
+        EXPECT_EQ(got[1].status, c.status) << c.what;
+        EXPECT_LE(got[1].record.size(), kHuffmanMaxRecordLength) << c.what;
+        EXPECT_EQ(got[2].status, VmbPingStatus::Ok) << c.what;
+        EXPECT_EQ(got[2].record, line.files[0].records[2]) << c.what;
+        EXPECT_TRUE(messages.messages.empty()) << c.what;
+    }
+}
+
 TEST_F(VmbDataSetTest, PartialLogEntryAtTheEndIsIgnored) {
     MakeStandardLine();
     line.Write();

@@ -158,6 +158,61 @@ TEST(VmbVerify, EachBrokenRuleGivesItsProblemLine) {
     }
 }
 
+TEST(VmbVerify, CodedBlocksMustExpandToExactlyTheirRecord) {
+    struct Case {
+        const char* what;
+        std::function<std::vector<std::uint8_t>(const std::vector<std::uint8_t>& record, CHuffman& coder)> stored;
+        std::string line;  // empty: sound
+    };
+    const auto code = [](const std::vector<std::uint8_t>& record, CHuffman& coder) {
+        coder.CompressDataBuffer(record.data(), record.size());
+        return std::vector<std::uint8_t>(coder.CodedData(), coder.CodedData() + coder.CodedLength());
+    };
+    const Case cases[] = {
+        {"a sound block", code, ""},
+        {"a block cut short",
+         [&](const std::vector<std::uint8_t>& r, CHuffman& coder) {
+             auto block = code(r, coder);
+             block.pop_back();
+             return block;
+         },
+         "001a1432.vmb: entry 3: coded block ends without its end-of-stream code"},
+        {"bytes after the end-of-stream code",
+         [&](const std::vector<std::uint8_t>& r, CHuffman& coder) {
+             auto block = code(r, coder);
+             block.insert(block.end(), {0xAA, 0xBB});
+             return block;
+         },
+         "001a1432.vmb: entry 3: 2 unused byte(s) after the end-of-stream code"},
+        {"a record whose length field is wrong",
+         [&](std::vector<std::uint8_t> r, CHuffman& coder) {
+             StoreU16LE(r.data() + 1, static_cast<std::uint16_t>(r.size() - 1));
+             return code(r, coder);
+         },
+         "001a1432.vmb: entry 3: record length field 3301 differs from the expanded length 3302"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        LineWriter line(dir);
+        CHuffman compressor(1);
+        line.CodeWith(&compressor);
+        BuildLine(line);
+        const auto record = MakePingRecord(LinePing(8));
+        line.AddRecord(record, c.stored(record, compressor));
+        line.Write();
+        const VmbVerifyReport report = VerifyVmbDataSet(dir.file("001_1432.vmb"));
+        EXPECT_TRUE(report.huffman);
+        const auto lines = Lines(report);
+        if (c.line.empty()) {
+            EXPECT_TRUE(lines.empty()) << c.what << ":\n" << Joined(lines);
+            continue;
+        }
+        const bool found = std::any_of(lines.begin(), lines.end(),
+                                       [&](const std::string& l) { return l.starts_with(c.line); });
+        EXPECT_TRUE(found) << c.what << ": expected\n  " << c.line << "\ngot\n" << Joined(lines);
+    }
+}
+
 TEST(VmbVerify, BareNameMeansTheCurrentFolder) {
     TempDir dir;
     LineWriter line(dir);

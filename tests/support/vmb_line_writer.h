@@ -5,6 +5,7 @@
 // Tests change the written bytes afterwards to make malformed data sets.
 
 #include "common/byte_order.h"
+#include "common/huffman.h"
 #include "common/record_builder.h"
 #include "common/vmb_format.h"
 #include "support/temp_dir.h"
@@ -57,9 +58,17 @@ public:
         return files.back();
     }
 
-    // Adds a record to the current file; `stored` defaults to the record itself.
+    // Stores every later record as the block this compressor makes of it, and
+    // makes Write() put the Huffman header on the files.
+    void CodeWith(CHuffman* compressor) { m_compressor = compressor; }
+
+    // Adds a record to the current file; `stored` defaults to the record itself,
+    // or its coded block.
     void AddRecord(std::vector<std::uint8_t> record, std::vector<std::uint8_t> stored = {}) {
         LineFile& file = files.back();
+        if (stored.empty() && m_compressor && m_compressor->CompressDataBuffer(record.data(), record.size())) {
+            stored.assign(m_compressor->CodedData(), m_compressor->CodedData() + m_compressor->CodedLength());
+        }
         if (stored.empty()) stored = record;
         std::uint32_t offset = kVmbFirstRecordOffset;
         for (const auto& s : file.stored) offset += static_cast<std::uint32_t>(s.size());
@@ -72,7 +81,8 @@ public:
     std::string LogPath() const { return m_dir.file(VmbLogFileName(m_root)); }
     std::string FilePath(std::size_t i) const { return m_dir.file(files[i].name); }
 
-    void Write(bool huffmanHeader = false) const {
+    void Write() const { Write(m_compressor != nullptr); }
+    void Write(bool huffmanHeader) const {
         std::string log;
         for (const auto& f : files) {
             const VmbLogEntry entry = MakeVmbLogEntry(f.name);
@@ -102,6 +112,7 @@ public:
 private:
     const TempDir& m_dir;
     std::string m_root;
+    CHuffman* m_compressor = nullptr;
 };
 
 // Byte surgery on a written file.

@@ -49,23 +49,30 @@ long AllocationsWhileReading(VmbDataSetReader& reader, int first, int count, int
 }
 
 TEST(VmbReadingAllocation, DoesNotGrowWithThePingsRead) {
-    test::TempDir dir;
-    test::LineWriter line(dir);
-    line.AddFile();
-    for (std::uint16_t r = 0; r < 300; ++r) line.AddPing(test::LinePing(r, ChannelLayout::Both, r % 7 == 0 ? 2 : 0, r, "x"));
-    line.Write();
-    IgnoreMessages messages;
-    VmbDataSetReader reader(messages);
-    ASSERT_TRUE(reader.OpenDataSet(dir.file("001_1432.vmb")) && reader.ScanDataSet());
+    for (const bool coded : {false, true}) {
+        test::TempDir dir;
+        test::LineWriter line(dir);
+        CHuffman compressor(1);
+        if (coded) line.CodeWith(&compressor);
+        line.AddFile();
+        for (std::uint16_t r = 0; r < 300; ++r) {
+            line.AddPing(test::LinePing(r, ChannelLayout::Both, r % 7 == 0 ? 2 : 0, r, "x"));
+        }
+        line.Write();
+        IgnoreMessages messages;
+        VmbDataSetReader reader(messages);
+        ASSERT_TRUE(reader.OpenDataSet(dir.file("001_1432.vmb")) && reader.ScanDataSet());
+        ASSERT_EQ(reader.Huffman(), coded);
 
-    int few = 0;
-    int many = 0;
-    const long forFew = AllocationsWhileReading(reader, 0, 5, &few);
-    const long forMany = AllocationsWhileReading(reader, 0, 300, &many);
-    EXPECT_EQ(few, 5);
-    EXPECT_EQ(many, 300);
-    // Opening the file costs the same whatever is read from it; the pings cost nothing.
-    EXPECT_EQ(forMany, forFew);
+        int few = 0;
+        int many = 0;
+        const long forFew = AllocationsWhileReading(reader, 0, 5, &few);
+        const long forMany = AllocationsWhileReading(reader, 0, 300, &many);
+        EXPECT_EQ(few, 5);
+        EXPECT_EQ(many, 300);
+        // Opening the file costs the same whatever is read from it; the pings cost nothing.
+        EXPECT_EQ(forMany, forFew) << (coded ? "Huffman" : "plain");
+    }
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ void FormatPingColumns(const VmbPing& ping, std::string_view fileName, std::stri
                  record.WindowStart(), record.WindowEnd(), static_cast<double>(HfDepth(ping)),
                  static_cast<double>(LfDepth(ping)), HeaveUnits(record));
     if (record.EventSource() == 0) {
-        out += " -     - ";
+        out += " -     -";
         return;
     }
     AppendFormat(out, " %c %5u ", EventSourceLetter(record.EventSource()), record.EventNumber());
