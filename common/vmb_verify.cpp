@@ -126,7 +126,10 @@ bool Verifier::CheckLog(const std::string& logPath, const std::string& logName, 
         if (name.name.empty()) {
             Problem(logName, entry, "name is empty", true);
         } else if (name.name.find('/') != std::string::npos || name.name == "." || name.name == "..") {
-            Problem(logName, entry, "\"" + Printable(name.name) + "\" is not a file name in the data set's folder", true);
+            std::string text = Printable(name.name);
+            text.insert(0, 1, '"');
+            text += "\" is not a file name in the data set's folder";
+            Problem(logName, entry, std::move(text), true);
         } else if (const auto [it, inserted] = seen.emplace(name.name, i); !inserted) {
             Problem(logName, entry, "names the same file as log entry " + std::to_string(it->second), true);
         } else {
