@@ -326,6 +326,9 @@ TEST_F(VmbDataSetTest, OpeningAndScanningFailuresShowTheirMessages) {
         {"log missing", [](LineWriter& l) { std::filesystem::remove(l.LogPath()); }, "001_1432.vmb",
          std::string(vmb_message::kLogMissing)},
         {"picked file not in the log", [](LineWriter&) {}, "001_0000.vmb", std::string(vmb_message::kLogMismatch)},
+        {"log too long for ping numbers to fit 32 bits",
+         [](LineWriter& l) { std::filesystem::resize_file(l.LogPath(), (kVmbMaxDataSetFiles + 1) * kVmbLogEntrySize); },
+         "001_1432.vmb", std::string(vmb_message::kLogNoMemory)},
         {"log cannot be opened",
          [](LineWriter& l) {
              std::filesystem::remove(l.LogPath());
