@@ -17,6 +17,7 @@ constexpr double kGainStepDb = 0.25;       // per manual gain step
 constexpr double kMultipleLoss = 12.0;     // surface reflection and second bottom bounce
 constexpr double kBarStrength = 8.0;       // target strength of the bar-check bar
 constexpr double kUpperLayerLoss = 15.0;   // the mud top is faint to LF
+constexpr double kRingDown = 0.06;         // m, decay length of the transducer's ringing
 
 double SourceLevel(int power) { return 60.0 + 3.0 * std::clamp(power, 1, 8); }
 double Absorption(bool lf) { return lf ? 8.0 : 60.0; }  // dB/km
@@ -44,11 +45,12 @@ void AddEcho(std::array<double, kEnvelopeLength>& amp, double first, double samp
              double tail, double peak, SimRandom& random) {
     const std::size_t n = amp.size();
     if (peak <= 0) return;
-    const double start = (first) / sampleSpacing;
-    if (start >= static_cast<double>(n)) return;
+    const double start = first / sampleSpacing;
     const double reach = (pulse + 6.0 * tail) / sampleSpacing;
-    const auto from = static_cast<std::size_t>(std::max(0.0, std::floor(start)));
-    const auto to = static_cast<std::size_t>(std::min(static_cast<double>(n), std::ceil(start + reach) + 1));
+    const double count = static_cast<double>(n);
+    // Only the part of the echo that lies inside the window is drawn.
+    const auto from = static_cast<std::size_t>(std::clamp(std::floor(start), 0.0, count));
+    const auto to = static_cast<std::size_t>(std::clamp(std::ceil(start + reach) + 1.0, 0.0, count));
     for (std::size_t i = from; i < to; ++i) {
         const double x = (static_cast<double>(i) - start) * sampleSpacing;
         if (x < 0) continue;
@@ -107,8 +109,8 @@ void SynthesizeEcho(const EchoInputs& in, SimRandom& random, EchoResult& out) {
         AddEcho(amp, direct / msPerMetre, spacing, 2.0 / msPerMetre, 3.0 / msPerMetre, 160.0 / scale, random);
         AddEcho(amp, reflected / msPerMetre, spacing, 2.0 / msPerMetre, 8.0 / msPerMetre, 70.0 / scale, random);
     } else {
-        // Transmit pulse and ringing at the transducer.
-        AddEcho(amp, in.draft - in.windowTop, spacing, pulse, 0.15, 1e6, random);
+        // Transmit pulse at the transducer: full scale, ringing down within half a metre.
+        AddEcho(amp, in.draft - in.windowTop, spacing, pulse, kRingDown, 2.0 * 255.0 / scale, random);
         const double tail = 0.02 * bottomRange + pulse;
         addTarget(bottomRange, BottomEchoLevel(in, bottomRange), tail);
         addTarget(2.0 * bottomRange + in.draft, BottomEchoLevel(in, 2.0 * bottomRange) - kMultipleLoss, 2.0 * tail);
