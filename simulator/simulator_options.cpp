@@ -3,6 +3,7 @@
 #include "simulator/firmware.h"
 #include "simulator/parameter_rules.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -126,6 +127,14 @@ ParseOutcome ParseSimulatorOptions(std::span<const std::string_view> args, Simul
         if (name == "control-stdin") {
             if (!flag(o.controlStdin)) return ParseOutcome::Error;
             continue;
+        }
+        constexpr std::string_view kValueOptions[] = {
+            "socket", "control", "log-file", "adapters", "sounder", "device", "model", "firmware", "serial-number",
+            "capability-low", "capability-high", "carrier", "ping-rate", "seed", "start-time", "start-date",
+            "id-invalid", "announce-delta", "overlong", "slow", "drop-after"};
+        if (std::find(std::begin(kValueOptions), std::end(kValueOptions), name) == std::end(kValueOptions)) {
+            error = "unknown option '--" + std::string(name) + "'";
+            return ParseOutcome::Error;
         }
         std::string_view value;
         if (inlineValue) {
