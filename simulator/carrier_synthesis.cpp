@@ -46,7 +46,7 @@ void SynthesizeCarrier(const CarrierPlan& plan, std::span<const std::uint8_t> en
         const auto i = static_cast<std::size_t>(p);
         const double f = p - static_cast<double>(i);
         const double level = envelope[i] * (1.0 - f) + envelope[std::min(i + 1, last)] * f;
-        const double value = level * kCountsToSample * s + kNoiseSample * random.Gaussian();
+        const double value = level * kCountsToSample * s + kNoiseSample * random.QuickGaussian();
         out[k] = static_cast<std::int16_t>(std::clamp(std::lround(value), -32767L, 32767L));
         const double nextC = -s;
         s = c;

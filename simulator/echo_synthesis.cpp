@@ -55,7 +55,7 @@ void AddEcho(std::array<double, kEnvelopeLength>& amp, double first, double samp
         const double x = (static_cast<double>(i) - start) * sampleSpacing;
         if (x < 0) continue;
         const double shape = x < pulse ? x / pulse : std::exp(-(x - pulse) / tail);
-        amp[i] += peak * shape * std::max(0.0, 1.0 + 0.2 * random.Gaussian());
+        amp[i] += peak * shape * std::max(0.0, 1.0 + 0.2 * random.QuickGaussian());
     }
 }
 
@@ -80,15 +80,23 @@ void SynthesizeEcho(const EchoInputs& in, SimRandom& random, EchoResult& out) {
     out.receiveGain = static_cast<std::uint8_t>(std::lround(gainDb / kGainStepDb));
 
     // Noise and volume reverberation, sample by sample (apparent range r).
+    // In linear terms: the TVG is R, R squared or R times the bottom factor;
+    // volume reverberation falls as 1/R with absorption.
+    const double noiseBase = Counts(kNoiseLevel + gainDb);
+    const double volumeBase = Counts(SourceLevel(in.power) + kVolumeScattering + gainDb);
+    const double absorptionPerMetre = std::log(10.0) * 2.0 * Absorption(in.lf) / 1000.0 / 20.0;
+    const double bottomFactor = std::sqrt(std::max(bottomRange, 1.0));  // 10 log Rb
     for (std::size_t i = 0; i < kEnvelopeLength; ++i) {
         const double z = in.windowTop + (static_cast<double>(i) + 0.5) * spacing;
         const double r = (z - in.draft) / k;  // true range
-        const double tvg = in.pingerMode ? 0.0 : Tvg(in.tvg, r, bottomRange);
-        double a = Counts(kNoiseLevel + gainDb + tvg) * std::fabs(random.Gaussian());
+        const double rr = std::max(r, 1.0);
+        double tvg = 1.0;
+        if (!in.pingerMode) {
+            tvg = in.tvg == 1 ? rr : in.tvg == 2 ? rr * rr : in.tvg == 3 ? rr * bottomFactor : 1.0;
+        }
+        double a = noiseBase * tvg * std::fabs(random.QuickGaussian());
         if (!in.pingerMode && r > 0 && z < in.bottomDepth) {
-            const double volume = SourceLevel(in.power) - 20.0 * Log10(r) - 2.0 * Absorption(in.lf) * r / 1000.0 +
-                                  kVolumeScattering;
-            a += Counts(volume + gainDb + tvg) * std::fabs(random.Gaussian());
+            a += volumeBase * tvg / rr * std::exp(-absorptionPerMetre * r) * std::fabs(random.QuickGaussian());
         }
         amp[i] = a;
     }

@@ -263,6 +263,28 @@ TEST_F(PingEngineTest, BarCheckDigitisesTheBar) {
     EXPECT_NEAR(*out.lfDepth, 6.0, 0.2);
 }
 
+TEST_F(PingEngineTest, PingerModeListensAndTheSlewMovesThePulse) {
+    traits.capabilityLow |= 0x8000;
+    blocks.Put(Field::PingerModeFlag, 1);
+    const auto pulseAt = [&](double slewMs) {
+        PingRequest r;
+        r.recordNumber = ++record;
+        r.serial = 1;  // the same noise each time
+        r.timeMs = 1000;
+        r.pingerSlewMs = slewMs;
+        engine.MakePing(blocks, traits, r);
+        CDataSubs subs;
+        Decode(subs);
+        EXPECT_NE(subs.PingerMode(), 0);
+        EXPECT_EQ(subs.LfDepth(), 0.0f);  // no bottom is digitised while listening
+        const auto env = subs.LfBlock().Envelope();
+        return std::distance(env.begin(), std::max_element(env.begin(), env.end()));
+    };
+    const auto before = pulseAt(0);
+    const auto after = pulseAt(100);  // 100 ms of the 1000 ms window: 160 samples
+    EXPECT_NEAR(static_cast<double>((after - before + 1600) % 1600), 160.0, 3.0);
+}
+
 TEST_F(PingEngineTest, CarrierRecordsFitTheirBufferAndFollowTheWindow) {
     carriers = true;
     double lastRate = 1e12;

@@ -10,6 +10,7 @@
 #include "simulator/block_layout.h"
 #include "simulator/bus_plan.h"
 #include "simulator/field_table.h"
+#include "simulator/in_process_simulator.h"
 
 #include <gtest/gtest.h>
 
@@ -254,6 +255,29 @@ TEST_F(ScsiManagerTest, EveryCommandIsLoggedWithItsBlockType) {
     const std::string text = CommandLog::Format(commands[1]);
     EXPECT_NE(text.find("CDB 09 00 02 00 0b 00"), std::string::npos) << text;
     EXPECT_NE(text.find("type 2 (status)"), std::string::npos) << text;
+}
+
+TEST(InProcessSimulatorTest, OwnsItsSounderBehindTheBackendFactory) {
+    std::string error;
+    const auto choice = ChooseScsiBackend(true, nullptr, error);
+    ASSERT_TRUE(choice);
+    InProcessSimulator* simulator = nullptr;
+    auto bus = OpenScsiBackend(*choice, [&simulator] {
+        auto made = MakeInProcessSimulator(SounderConfig{}, BusPlan{});
+        simulator = made.get();
+        return std::unique_ptr<ScsiBusModel>(std::move(made));
+    });
+    ASSERT_TRUE(bus);
+    ASSERT_NE(simulator, nullptr);
+    AspiClient client(*bus);
+    EXPECT_EQ(client.DeviceType(0, 4), 3);
+    EXPECT_EQ(test::InquiryVendor(client.Inquiry(0, 4)), "Velmora ");
+    simulator->Sounder().SetParameter(Field::Range, 6);
+    EXPECT_EQ(client.Receive(0, 4, 10, kBlockASize).data[InfoOf(Field::Range).offset], 6);
+
+    BusPlan impossible;
+    impossible.sounderAt = BusAddress{5, 0};
+    EXPECT_FALSE(MakeInProcessSimulator(SounderConfig{}, impossible));
 }
 
 TEST(EmptyBusTest, NoSounderAnywhere) {

@@ -434,6 +434,24 @@ TEST_F(RealTimeSounderTest, PingRateFollowsTheWindowOrTheGivenRate) {
     EXPECT_DOUBLE_EQ(Sounder().Counters().pingIntervalMs, 50.0);
 }
 
+TEST_F(SounderTest, SameSeedAndRequestsGiveTheSameRecords) {
+    SimulatedSounder other(config, clock);
+    std::vector<std::uint8_t> mine(6625), theirs(6625);
+    std::array<std::uint8_t, kStatusBlockSize> s{};
+    for (int i = 0; i < 5; ++i) {
+        Sounder().ReadStatus(s);
+        other.ReadStatus(s);
+        if (i == 2) {
+            Sounder().InjectEvent(5, "same");
+            other.InjectEvent(5, "same");
+        }
+        const RecordRead a = Sounder().ReadPingRecord(mine);
+        const RecordRead b = other.ReadPingRecord(theirs);
+        ASSERT_EQ(a.copied, b.copied);
+        EXPECT_EQ(mine, theirs);
+    }
+}
+
 TEST_F(SounderTest, PowerCycleDropsWaitingPingsAndMarks) {
     ASSERT_EQ(Status()[status_field::kPingReady], 1);
     Sounder().InjectEvent(3);
