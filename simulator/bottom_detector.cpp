@@ -13,7 +13,8 @@ std::optional<double> Search(std::span<const std::uint8_t> env, double threshold
     const auto last = static_cast<std::size_t>(std::clamp(std::floor(to), 0.0, static_cast<double>(n) - 1.0));
     for (std::size_t i = first; i <= last && i < n; ++i) {
         if (env[i] < threshold) continue;
-        const bool sustained = (i + 1 >= n || env[i + 1] >= threshold / 2) && (i + 2 >= n || env[i + 2] >= threshold / 2);
+        const bool sustained =
+            (i + 1 >= n || env[i + 1] >= threshold / 2) && (i + 2 >= n || env[i + 2] >= threshold / 2);
         if (!sustained) continue;
         if (i == first || env[i - 1] >= threshold) return static_cast<double>(i);
         const double below = env[i - 1];

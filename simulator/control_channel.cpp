@@ -241,14 +241,15 @@ ControlReply ControlChannel::Faults() {
 ControlReply ControlChannel::Status() {
     const SounderCounters c = m_sounder.Counters();
     char text[320];
-    std::snprintf(text, sizeof text,
-                  "pings %llu lost %llu read %llu record %u ready %d changedA %d changedB %d triggers %llu strobes %llu "
-                  "interval %.0f time %lld restored %d",
-                  static_cast<unsigned long long>(c.pingsMade), static_cast<unsigned long long>(c.pingsLost),
-                  static_cast<unsigned long long>(c.pingsRead), c.recordNumber, c.pingReady ? 1 : 0,
-                  c.blockAChanged ? 1 : 0, c.blockBChanged ? 1 : 0, static_cast<unsigned long long>(c.triggers),
-                  static_cast<unsigned long long>(c.strobes), c.pingIntervalMs, static_cast<long long>(c.timeMs),
-                  c.controlRestored ? 1 : 0);
+    std::snprintf(
+        text, sizeof text,
+        "pings %llu lost %llu read %llu record %u ready %d changedA %d changedB %d triggers %llu strobes %llu "
+        "interval %.0f time %lld restored %d",
+        static_cast<unsigned long long>(c.pingsMade), static_cast<unsigned long long>(c.pingsLost),
+        static_cast<unsigned long long>(c.pingsRead), c.recordNumber, c.pingReady ? 1 : 0, c.blockAChanged ? 1 : 0,
+        c.blockBChanged ? 1 : 0, static_cast<unsigned long long>(c.triggers),
+        static_cast<unsigned long long>(c.strobes), c.pingIntervalMs, static_cast<long long>(c.timeMs),
+        c.controlRestored ? 1 : 0);
     return Ok(text);
 }
 

@@ -82,7 +82,8 @@ ScsiResult StandardScsiDevice::Inquiry(const ScsiCommand& command) {
     if ((command.cdb[1] & 0x01) != 0 || command.cdb[2] != 0) {
         return Check(scsi_sense::kIllegalRequest, scsi_sense::kAscInvalidFieldInCdb);
     }
-    if (command.direction == ScsiDirection::Out) return Check(scsi_sense::kIllegalRequest, scsi_sense::kAscInvalidFieldInCdb);
+    if (command.direction == ScsiDirection::Out)
+        return Check(scsi_sense::kIllegalRequest, scsi_sense::kAscInvalidFieldInCdb);
     const auto data = InquiryData();
     ScsiResult r;
     r.transferred = CopyIn(command, data, command.cdb[4]);

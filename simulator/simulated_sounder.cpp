@@ -250,7 +250,8 @@ void SimulatedSounder::TagEnd() {
     const DownloadSummary& d = m_firmware.LastDownload();
     char text[160];
     std::snprintf(text, sizeof text, "tag download ended: %u lines, %u bytes, firmware %s%s", d.lines, d.bytes,
-                  std::string(m_firmware.RunningVersion()).c_str(), d.versionFound ? "" : " (the file names no version)");
+                  std::string(m_firmware.RunningVersion()).c_str(),
+                  d.versionFound ? "" : " (the file names no version)");
     Note(text);
 }
 

@@ -39,7 +39,9 @@ double SurveyModel::Noise(std::uint64_t stream, double x) const {
     return Lerp(a, b, SmoothStep(x - cell));
 }
 
-double SurveyModel::ShelfDepth(std::int64_t cycle) const { return 15.0 + 15.0 * HashUniform(MixBits(m_seed, 1), cycle); }
+double SurveyModel::ShelfDepth(std::int64_t cycle) const {
+    return 15.0 + 15.0 * HashUniform(MixBits(m_seed, 1), cycle);
+}
 
 double SurveyModel::BasinDepth(std::int64_t cycle) const {
     return ShelfDepth(cycle) + 50.0 + 30.0 * HashUniform(MixBits(m_seed, 2), cycle);
@@ -49,8 +51,8 @@ SurveyPosition SurveyModel::Position(double t) const {
     const double s = AlongTrack(t);
     const double heading = m_heading * std::numbers::pi / 180.0;
     const double lat = m_startLatitude + s * std::cos(heading) / kMetresPerDegree;
-    const double lon = m_startLongitude +
-                       s * std::sin(heading) / (kMetresPerDegree * std::cos(m_startLatitude * std::numbers::pi / 180.0));
+    const double lon = m_startLongitude + s * std::sin(heading) /
+                                              (kMetresPerDegree * std::cos(m_startLatitude * std::numbers::pi / 180.0));
     return {lat, lon};
 }
 

@@ -38,12 +38,17 @@ void MakePings(benchmark::State& state, bool carriers, std::uint32_t range) {
         bytes += out.pingLength + out.hfCarrierLength + out.lfCarrierLength;
         benchmark::DoNotOptimize(engine.PingRecord().data());
     }
-    state.counters["pings/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pings/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 
-void BM_PingWithBothCarriers(benchmark::State& state) { MakePings(state, true, static_cast<std::uint32_t>(state.range(0))); }
-void BM_PingWithoutCarriers(benchmark::State& state) { MakePings(state, false, static_cast<std::uint32_t>(state.range(0))); }
+void BM_PingWithBothCarriers(benchmark::State& state) {
+    MakePings(state, true, static_cast<std::uint32_t>(state.range(0)));
+}
+void BM_PingWithoutCarriers(benchmark::State& state) {
+    MakePings(state, false, static_cast<std::uint32_t>(state.range(0)));
+}
 
 // The poll through the SCSI target, in fast mode: a new ping at every status read.
 void BM_PollThroughTarget(benchmark::State& state) {
@@ -72,7 +77,8 @@ void BM_PollThroughTarget(benchmark::State& state) {
         read(1, ping);
         benchmark::DoNotOptimize(buffer.data());
     }
-    state.counters["pings/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pings/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // Peer: moving the bytes of one poll (the three records) with memcpy.
@@ -92,7 +98,8 @@ void BM_PeerCopyPollBytes(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    state.counters["pings/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pings/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // Range codes 1 (20 m: short carriers at the full rate) and 5 (500 m: the

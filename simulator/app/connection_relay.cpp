@@ -77,7 +77,8 @@ void Relay(int client, int server, SimulatedSounder& sounder, const std::atomic<
             std::size_t done = 0;
             while (done < static_cast<std::size_t>(n)) {
                 bool completed = false;
-                const std::size_t used = counter.Feed(buffer.data() + done, static_cast<std::size_t>(n) - done, completed);
+                const std::size_t used =
+                    counter.Feed(buffer.data() + done, static_cast<std::size_t>(n) - done, completed);
                 if (!SendAll(server, buffer.data() + done, used)) return;
                 done += used;
                 const std::uint32_t dropAfter = sounder.Faults().dropAfterRequests;

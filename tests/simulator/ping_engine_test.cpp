@@ -325,7 +325,8 @@ TEST_F(PingEngineTest, CarrierIsStrongWhereTheEnvelopeIs) {
         const double first = 0.5 + view.RecordingDelay() * metresPerSample;
         const auto at = static_cast<std::size_t>((depth - first) / metresPerSample);
         int peak = 0;
-        for (std::size_t i = at; i < at + 200 && i < view.SampleCount(); ++i) peak = std::max(peak, std::abs(view.Sample(i)));
+        for (std::size_t i = at; i < at + 200 && i < view.SampleCount(); ++i)
+            peak = std::max(peak, std::abs(view.Sample(i)));
         return peak;
     };
     EXPECT_GT(around(out.lfTrueDepth), 8 * around((out.windowTop + out.lfTrueDepth) / 2 + 1.0));

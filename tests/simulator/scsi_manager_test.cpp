@@ -311,8 +311,9 @@ TEST(BusPlanTest, PlacesMustExistAndBeFree) {
     outside.sounderAt = BusAddress{1, 0};
     BusPlan tooMany;
     tooMany.adapters = 17;
-    for (const auto& [what, plan] : {Case{"two devices at one place", twice}, Case{"adapter that does not exist", outside},
-                                     Case{"too many adapters", tooMany}}) {
+    for (const auto& [what, plan] :
+         {Case{"two devices at one place", twice}, Case{"adapter that does not exist", outside},
+          Case{"too many adapters", tooMany}}) {
         SCOPED_TRACE(what);
         std::string error;
         EXPECT_FALSE(BuildBus(plan, &sounder, nullptr, error));

@@ -93,7 +93,8 @@ TEST_F(SounderTest, StatusAnnouncesTheRecordAndCarrierLengths) {
     EXPECT_EQ(LoadU16LE(&s[status_field::kPingLength]), 52 + 2 + 2 * 1624);
     std::vector<std::uint8_t> carrier(65536);
     for (const bool lf : {false, true}) {
-        const std::uint16_t announced = LoadU16LE(&s[lf ? status_field::kLfCarrierLength : status_field::kHfCarrierLength]);
+        const std::uint16_t announced =
+            LoadU16LE(&s[lf ? status_field::kLfCarrierLength : status_field::kHfCarrierLength]);
         const RecordRead read = Sounder().ReadCarrier(lf, carrier);
         EXPECT_EQ(read.copied, announced);
         EXPECT_EQ(LoadU16LE(&carrier[2]), announced);
@@ -325,7 +326,8 @@ void SendTag(SimulatedSounder& s, const std::string& file) {
 
 TEST_F(SounderTest, TagDownloadChangesTheVersionAtTheNextIdentification) {
     const std::string longLine(150, 'S');
-    SendTag(Sounder(), ";Q71-50500 main processor firmware\r\n" + longLine + "\r\n;version 4.31\r\n;PART Q71-50501\r\nS9030000FC\r\n");
+    SendTag(Sounder(), ";Q71-50500 main processor firmware\r\n" + longLine +
+                           "\r\n;version 4.31\r\n;PART Q71-50501\r\nS9030000FC\r\n");
     auto id = Identification();
     EXPECT_EQ(Text(id, id_field::kMpmVersion), "4.31");
     EXPECT_EQ(Text(id, id_field::kMpmPartNumber), "Q71-50501");
