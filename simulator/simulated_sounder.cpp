@@ -202,9 +202,10 @@ void SimulatedSounder::ReadIdentification(std::span<std::uint8_t> out) {
                              m_firmware.RunningPartNumber(), valid, out);
 }
 
+// Record reads do not make pings: a poll reads the carriers and the record of
+// the ping its status read announced.
 RecordRead SimulatedSounder::ReadPingRecord(std::span<std::uint8_t> out) {
     std::lock_guard lock(m_mutex);
-    Advance();
     RecordRead read;
     if (!m_recordExists) return read;
     const auto record = m_engine.PingRecord();
@@ -220,7 +221,6 @@ RecordRead SimulatedSounder::ReadPingRecord(std::span<std::uint8_t> out) {
 
 RecordRead SimulatedSounder::ReadCarrier(bool lf, std::span<std::uint8_t> out) {
     std::lock_guard lock(m_mutex);
-    Advance();
     RecordRead read;
     const auto record = lf ? m_engine.LfCarrier() : m_engine.HfCarrier();
     read.available = m_recordExists && !record.empty();
