@@ -51,6 +51,8 @@ public:
     void Start(std::uint8_t adapter, std::uint8_t target, std::uint8_t flags, std::uint32_t length,
                std::span<const std::uint8_t> cdb);
     AspiOutcome Wait(std::uint32_t length);
+    // The exec block's status byte as it stands now.
+    std::uint8_t CurrentStatus() { return LoadSrbStatus(m_exec); }
     std::uint8_t AbortExec();
 
     AspiManager& Manager() { return m_manager; }
