@@ -5,6 +5,8 @@
 #include "bathyra/recording/line_file_names.h"
 #include "bathyra/recording/recording_messages.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 bool CFileSubs::StartBinaryRecording() { return CreateBinaryFileLog() && CreateNewBinaryFile(); }

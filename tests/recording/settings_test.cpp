@@ -1,4 +1,5 @@
 #include "bathyra/recording/depth_string_items.h"
+#include "bathyra/recording/headless_line.h"
 #include "bathyra/recording/line_file_settings.h"
 
 #include "common/profile.h"
@@ -124,6 +125,30 @@ TEST(LineFileSettings, LineNumberGivesRootAndNext) {
     EXPECT_EQ(FolderWithSlash("lines"), "lines/");
     EXPECT_EQ(FolderWithSlash("lines/"), "lines/");
     EXPECT_EQ(FolderWithSlash(""), "");
+}
+
+TEST(HeadlessLine, FormatListsChooseTheFormats) {
+    struct Case {
+        const char* list;
+        bool ok, binary, ascii, segY;
+    };
+    const Case cases[] = {
+        {"vmb,vma,sgy", true, true, true, true}, {"sgy", true, false, false, true},
+        {"vma,vmb", true, true, true, false},    {"", false, false, false, false},
+        {"vmb,xyz", false, false, false, false},  {"VMB", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto formats = ParseLineFormats(c.list, &error);
+        ASSERT_EQ(formats.has_value(), c.ok) << c.list;
+        if (!formats) {
+            EXPECT_FALSE(error.empty()) << c.list;
+            continue;
+        }
+        EXPECT_EQ(formats->binary, c.binary) << c.list;
+        EXPECT_EQ(formats->ascii, c.ascii) << c.list;
+        EXPECT_EQ(formats->segY, c.segY) << c.list;
+    }
 }
 
 }  // namespace
