@@ -16,9 +16,8 @@ SounderBlocks CSounder::Blocks() {
     return SounderBlocks{m_OutA, m_InA, m_OutB, m_InB, m_Identification, m_Status};
 }
 
-template <std::size_t N>
-std::uint32_t CSounder::Load(const std::array<std::uint8_t, N>& block, const BlockField& field) {
-    if (field.offset + field.size > N) return 0;
+std::uint32_t CSounder::Load(std::span<const std::uint8_t> block, const BlockField& field) {
+    if (field.offset + field.size > block.size()) return 0;
     const std::uint8_t* p = block.data() + field.offset;
     switch (field.size) {
     case 1: return p[0];
@@ -28,9 +27,8 @@ std::uint32_t CSounder::Load(const std::array<std::uint8_t, N>& block, const Blo
     }
 }
 
-template <std::size_t N>
-void CSounder::Store(std::array<std::uint8_t, N>& block, const BlockField& field, std::uint32_t value) {
-    if (field.offset + field.size > N) return;
+void CSounder::Store(std::span<std::uint8_t> block, const BlockField& field, std::uint32_t value) {
+    if (field.offset + field.size > block.size()) return;
     std::uint8_t* p = block.data() + field.offset;
     switch (field.size) {
     case 1: p[0] = static_cast<std::uint8_t>(value); break;
@@ -40,9 +38,8 @@ void CSounder::Store(std::array<std::uint8_t, N>& block, const BlockField& field
     }
 }
 
-template <std::size_t N>
-std::string_view CSounder::Text(const std::array<std::uint8_t, N>& block, std::size_t offset, std::size_t size) {
-    if (offset + size > N) return {};
+std::string_view CSounder::Text(std::span<const std::uint8_t> block, std::size_t offset, std::size_t size) {
+    if (offset + size > block.size()) return {};
     const char* p = reinterpret_cast<const char*>(block.data() + offset);
     const void* zero = std::memchr(p, 0, size);
     return std::string_view(p, zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - p) : size);

@@ -63,12 +63,9 @@ public:
     void DecodePing();
 
 private:
-    template <std::size_t N>
-    static std::uint32_t Load(const std::array<std::uint8_t, N>& block, const BlockField& field);
-    template <std::size_t N>
-    static void Store(std::array<std::uint8_t, N>& block, const BlockField& field, std::uint32_t value);
-    template <std::size_t N>
-    static std::string_view Text(const std::array<std::uint8_t, N>& block, std::size_t offset, std::size_t size);
+    static std::uint32_t Load(std::span<const std::uint8_t> block, const BlockField& field);
+    static void Store(std::span<std::uint8_t> block, const BlockField& field, std::uint32_t value);
+    static std::string_view Text(std::span<const std::uint8_t> block, std::size_t offset, std::size_t size);
 
     std::array<std::uint8_t, kParmsASize> m_OutA{};
     std::array<std::uint8_t, kParmsASize> m_InA{};
