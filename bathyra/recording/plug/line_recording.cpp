@@ -1,0 +1,118 @@
+#include "bathyra/recording/plug/line_recording.h"
+
+#include "bathyra/core/command_ids.h"
+#include "bathyra/core/parameter_blocks.h"
+#include "bathyra/scsi/identification_block.h"
+#include "common/byte_order.h"
+
+namespace velmora {
+
+LineRecording::LineRecording(Host& host, CBathyraView& view, const FileFaults* faults)
+    : m_view(view), m_Writers(host, view.Sounder(), faults) {
+    m_Writers.FileSubs().Settings().folder = FolderWithSlash(view.LineFileFolder());
+}
+
+LineRecording::~LineRecording() = default;
+
+void LineRecording::ReadSettings(const Profile& profile) {
+    ReadLineFileChoices(profile, m_Writers.FileSubs().Settings());
+    m_Writers.FileSubs().SetDepthStringItems(ReadDepthFormat(profile));
+}
+
+void LineRecording::WriteSettings(Profile& profile) const {
+    WriteLineFileChoices(profile, m_Writers.FileSubs().Settings());
+    WriteDepthFormat(profile, m_Writers.FileSubs().DepthItems());
+}
+
+bool LineRecording::SegYAvailable() const {
+    const CSounder& sounder = m_view.Sounder();
+    return (sounder.CapabilityFlagsLow() & capability::kCarrierData) != 0 &&
+           (sounder.LfCarrierAvailable() != 0 || sounder.HfCarrierAvailable() != 0);
+}
+
+CarrierSupport LineRecording::Carriers() const {
+    return CarrierSupport{m_view.Flags().m_LfCarrierSupported, m_view.Flags().m_HfCarrierSupported};
+}
+
+std::optional<CommandState> LineRecording::StateOf(int commandId) const {
+    if (commandId == command_id::kStartLine) return CommandState{!Recording(), false};
+    if (commandId == command_id::kEndLine) return CommandState{Recording(), false};
+    return std::nullopt;
+}
+
+bool LineRecording::OnCommand(int commandId, const SetupDialog& dialog) {
+    const std::optional<CommandState> state = StateOf(commandId);
+    if (!state || !state->enabled) return false;
+    if (commandId == command_id::kStartLine) {
+        StartLine(dialog);
+    } else {
+        EndLine();
+    }
+    return true;
+}
+
+bool LineRecording::StartLine(const SetupDialog& dialog) {
+    TakeSounderFacts();
+    const bool segY = SegYAvailable();
+    return m_Writers.StartLine([&] { return dialog && dialog(m_Writers.FileSubs().Settings(), segY); }, Carriers());
+}
+
+bool LineRecording::StartHeadlessLine(const HeadlessLineOptions& options) {
+    TakeSounderFacts();
+    return velmora::StartHeadlessLine(m_Writers, options, Carriers());
+}
+
+void LineRecording::EndLine() {
+    if (m_Writers.LineRecording()) m_Writers.EndLine();
+}
+
+void LineRecording::TakeSounderFacts() {
+    const CSounder& sounder = m_view.Sounder();
+    const std::string_view serial = sounder.IdText(ident_field::kSerialNumber);
+    m_Writers.LfSegYSubs().SetSerialNumber(serial);
+    m_Writers.HfSegYSubs().SetSerialNumber(serial);
+    TakeDate();
+}
+
+void LineRecording::TakeDate() {
+    const CSounder& sounder = m_view.Sounder();
+    SounderDate date;
+    date.julian = sounder.InB(parms_b::JulianDate) != 0;
+    date.day = sounder.InB(parms_b::Day);
+    date.month = sounder.InB(parms_b::Month);
+    date.year = sounder.InB(parms_b::Year);
+    m_Writers.FileSubs().SetSounderDate(date);
+}
+
+std::uint16_t LineRecording::PingRecordNumber() {
+    // The carriers come before the ping is decoded: the record number is read
+    // from the ping buffer, which already holds this ping's record.
+    CSounder& sounder = m_view.Sounder();
+    const std::span<std::uint8_t> buffer = sounder.PingBuffer();
+    if (buffer.size() < 5 || sounder.AnnouncedPingLength() < 5) return 0;
+    return LoadU16LE(buffer.data() + 3);
+}
+
+void LineRecording::RecordLfCarrier() {
+    if (!Recording()) return;
+    m_Writers.RecordLfCarrier(m_view.Sounder().LfCarrier(), PingRecordNumber(),
+                              static_cast<int>(m_view.CurrentUnits()));
+}
+
+void LineRecording::RecordHfCarrier() {
+    if (!Recording()) return;
+    m_Writers.RecordHfCarrier(m_view.Sounder().HfCarrier(), PingRecordNumber(),
+                              static_cast<int>(m_view.CurrentUnits()));
+}
+
+void LineRecording::RecordBinaryData(std::span<const std::uint8_t> record) {
+    if (Recording()) m_Writers.FileSubs().RecordBinaryData(record);
+}
+
+void LineRecording::RecordAsciiData() {
+    if (!Recording()) return;
+    TakeDate();
+    m_Writers.FileSubs().RecordAsciiData();
+}
+
+}  // namespace velmora

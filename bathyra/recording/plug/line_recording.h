@@ -1,0 +1,67 @@
+#pragma once
+// The line-file writers plugged into Bathyra's view: they record from the
+// sounder model's buffers, take the working units, the date settings and the
+// serial number from it, read their settings from the program's profile, and
+// carry out the Record menu's "Start Line" and "End Line". The window and the
+// headless front end own one and hand it each ping (through echo processing).
+
+#include "bathyra/core/bathyra_view.h"
+#include "bathyra/core/sounder_commands.h"
+#include "bathyra/recording/headless_line.h"
+#include "bathyra/recording/line_file_writers.h"
+#include "common/profile.h"
+
+#include <functional>
+#include <optional>
+#include <span>
+
+namespace velmora {
+
+class LineRecording {
+public:
+    // Runs the Line File Setup dialog on the settings; true when confirmed.
+    // `segYAvailable` tells whether the SEG-Y format can be chosen.
+    using SetupDialog = std::function<bool(LineFileSettings& settings, bool segYAvailable)>;
+
+    // `host` and `view` must outlive this object; `faults` is for tests.
+    LineRecording(Host& host, CBathyraView& view, const FileFaults* faults = nullptr);
+    ~LineRecording();
+    LineRecording(const LineRecording&) = delete;
+    LineRecording& operator=(const LineRecording&) = delete;
+
+    // Section "Line Files" (the four choices) and section "Depth Format" (the ASCII items).
+    void ReadSettings(const Profile& profile);
+    void WriteSettings(Profile& profile) const;
+
+    LineFileWriters& Writers() { return m_Writers; }
+    bool Recording() const { return m_Writers.LineRecording(); }
+    // Capability bit 0x4000 and LF or HF carrier data available.
+    bool SegYAvailable() const;
+
+    // Record menu.
+    std::optional<CommandState> StateOf(int commandId) const;
+    // "Start Line" (with the dialog) or "End Line"; false for other commands or when disabled.
+    bool OnCommand(int commandId, const SetupDialog& dialog);
+    bool StartLine(const SetupDialog& dialog);
+    // A line from command-line options, once the sounder is found.
+    bool StartHeadlessLine(const HeadlessLineOptions& options);
+    void EndLine();
+
+    // The per-ping hand-over, after the ping was processed for display.
+    void RecordLfCarrier();
+    void RecordHfCarrier();
+    void RecordBinaryData(std::span<const std::uint8_t> record);
+    void RecordAsciiData();
+
+private:
+    CarrierSupport Carriers() const;
+    // The serial number (before a line) and the date settings (also before each ping) from the sounder model.
+    void TakeSounderFacts();
+    void TakeDate();
+    std::uint16_t PingRecordNumber();
+
+    CBathyraView& m_view;
+    LineFileWriters m_Writers;
+};
+
+}  // namespace velmora
