@@ -93,15 +93,15 @@ std::uint16_t LineRecording::PingRecordNumber() {
     return LoadU16LE(buffer.data() + 3);
 }
 
-void LineRecording::RecordLfCarrier() {
+void LineRecording::RecordLfCarrier(const CarrierRecordView& block) {
     if (!Recording()) return;
-    m_Writers.RecordLfCarrier(m_view.Sounder().LfCarrier(), PingRecordNumber(),
+    m_Writers.RecordLfCarrier(block, PingRecordNumber(),
                               static_cast<int>(m_view.CurrentUnits()));
 }
 
-void LineRecording::RecordHfCarrier() {
+void LineRecording::RecordHfCarrier(const CarrierRecordView& block) {
     if (!Recording()) return;
-    m_Writers.RecordHfCarrier(m_view.Sounder().HfCarrier(), PingRecordNumber(),
+    m_Writers.RecordHfCarrier(block, PingRecordNumber(),
                               static_cast<int>(m_view.CurrentUnits()));
 }
 

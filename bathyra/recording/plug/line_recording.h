@@ -48,8 +48,9 @@ public:
     void EndLine();
 
     // The per-ping hand-over, after the ping was processed for display.
-    void RecordLfCarrier();
-    void RecordHfCarrier();
+    // The carrier block as received (bounded by its announced length).
+    void RecordLfCarrier(const CarrierRecordView& block);
+    void RecordHfCarrier(const CarrierRecordView& block);
     void RecordBinaryData(std::span<const std::uint8_t> record);
     void RecordAsciiData();
 
