@@ -71,13 +71,27 @@ std::string CheckLineOptions(const LineOptions& options) {
 }
 
 std::string LineOptionsUsage() {
+    std::string names;
+    std::string row;
+    const std::string all = AsciiItemNames() + " ";
+    for (std::size_t at = 0; at < all.size();) {
+        const std::size_t space = all.find(' ', at);
+        const std::string name = all.substr(at, space - at);
+        if (!row.empty() && row.size() + 1 + name.size() > 56) {
+            names += "                      " + row + "\n";
+            row.clear();
+        }
+        row += (row.empty() ? "" : " ") + name;
+        at = space + 1;
+    }
+    if (!row.empty()) names += "                      " + row + "\n";
     return "  --line N            record line N (1 to 999) from when the sounder is found to the end\n"
            "  --folder DIR        where the line's files go (made when missing; default: the current folder)\n"
            "  --formats LIST      line-file formats, comma-separated: vmb, vma, sgy\n"
            "  --compress          Huffman-coded VMB records\n"
            "  --ascii-items LIST  the VMA depth-string items, comma-separated (default: the profile's\n"
-           "                      \"Depth Format\" section); preamble=TEXT sets the preamble. Items:\n"
-           "                      " + AsciiItemNames() + "\n";
+           "                      \"Depth Format\" section); preamble=TEXT sets the preamble. Items:\n" +
+           names;
 }
 
 }  // namespace velmora

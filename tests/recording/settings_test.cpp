@@ -1,5 +1,6 @@
 #include "bathyra/recording/depth_string_items.h"
 #include "bathyra/recording/headless_line.h"
+#include "bathyra/recording/line_options.h"
 #include "bathyra/recording/line_file_settings.h"
 
 #include "common/profile.h"
@@ -149,6 +150,48 @@ TEST(HeadlessLine, FormatListsChooseTheFormats) {
         EXPECT_EQ(formats->ascii, c.ascii) << c.list;
         EXPECT_EQ(formats->segY, c.segY) << c.list;
     }
+}
+
+TEST(LineOptions, ValuesAndTheirConsistency) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> options;
+        bool ok;
+        std::string consistency;  // CheckLineOptions, when every option was taken
+    };
+    const Case cases[] = {
+        {{{"line", "7"}, {"folder", "lines"}, {"formats", "vmb,vma,sgy"}, {"compress", ""}}, true, ""},
+        {{{"line", "0"}}, false, ""},
+        {{{"line", "1000"}}, false, ""},
+        {{{"line", "7x"}}, false, ""},
+        {{{"formats", "vmb,tif"}}, false, ""},
+        {{{"ascii-items", "record,nonsense"}}, false, ""},
+        {{{"folder", ""}}, false, ""},
+        {{{"line", "3"}}, true, "--line needs --formats"},
+        {{{"compress", ""}}, true, "--compress needs --line"},
+        {{{"folder", "x"}}, true, "--folder needs --line"},
+    };
+    for (const Case& c : cases) {
+        LineOptions options;
+        bool ok = true;
+        std::string error;
+        for (const auto& [name, value] : c.options) {
+            ok = ok && TakeLineOption(name, value, options, &error) == LineOptionResult::Taken;
+        }
+        EXPECT_EQ(ok, c.ok) << c.options.front().first << " " << c.options.front().second;
+        if (!ok) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        EXPECT_EQ(CheckLineOptions(options), c.consistency);
+    }
+    LineOptions options;
+    ASSERT_EQ(TakeLineOption("line", "42", options, nullptr), LineOptionResult::Taken);
+    ASSERT_EQ(TakeLineOption("ascii-items", "record,checksum", options, nullptr), LineOptionResult::Taken);
+    EXPECT_EQ(options.line.lineNumber, 42);
+    ASSERT_TRUE(options.line.asciiItems);
+    EXPECT_TRUE((*options.line.asciiItems)[Checksum]);
+    EXPECT_EQ(TakeLineOption("pings", "5", options, nullptr), LineOptionResult::NotMine);
+    EXPECT_NE(LineOptionsUsage().find("position-latency"), std::string::npos);
 }
 
 }  // namespace
