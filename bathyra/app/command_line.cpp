@@ -123,6 +123,13 @@ ParsedCommandLine ParseBathyraCommandLine(std::span<const std::string_view> args
             if (!take()) return needsValue();
             o.pings = ParseUnsigned(value);
             if (!o.pings || *o.pings == 0) return badValue("a whole number from 1");
+        } else if (IsLineFlag(name)) {
+            if (inlineValue) return noValue();
+            TakeLineOption(name, {}, o.line, nullptr);
+        } else if (IsLineOptionWithValue(name)) {
+            if (!take()) return needsValue();
+            std::string lineError;
+            if (TakeLineOption(name, value, o.line, &lineError) != LineOptionResult::Taken) return Fail(lineError);
         } else {
             return Fail("unrecognized option '--" + std::string(name) + "'");
         }
@@ -133,6 +140,7 @@ ParsedCommandLine ParseBathyraCommandLine(std::span<const std::string_view> args
     }
     if (simOptionGiven && !o.simulate) return Fail("--" + std::string(firstSimOption) + " needs --simulate");
     if (o.simulate && !o.scsi.empty()) return Fail("--simulate and --scsi exclude each other");
+    if (const std::string lineError = CheckLineOptions(o.line); !lineError.empty()) return Fail(lineError);
     return result;
 }
 
@@ -156,7 +164,8 @@ std::string BathyraUsage() {
            "  --scsi sg[:H,...]   real devices through SCSI generic (optionally only hosts H)\n"
            "  --pings N           stop after N pings and shut down in order\n"
            "  --fast              virtual time: timers fire back to back\n"
-           "  --print-pings       print the identification, then one line per ping\n"
+           "  --print-pings       print the identification, then one line per ping\n" +
+           LineOptionsUsage() +
            "  --help              show this help and exit\n"
            "  --version           show the version and exit\n"
            "\n"

@@ -1,6 +1,8 @@
 #pragma once
 // The options of the `bathyra` program, parsed by a pure function.
 
+#include "bathyra/recording/line_options.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -22,6 +24,8 @@ struct BathyraOptions {
     std::optional<std::uint64_t> pings;  // stop after this many pings
     bool fast = false;            // virtual time
     bool printPings = false;
+    // --line N --folder DIR --formats LIST [--compress] [--ascii-items LIST] (headless).
+    LineOptions line;
 };
 
 enum class CommandLineAction { Run, Help, Version, Error };
