@@ -40,6 +40,14 @@ constexpr std::array<SwitchOption, 8> kSwitches = {{
 
 }  // namespace
 
+bool IsDisplayOptionName(std::string_view name) {
+    if (name == "display-mode" || name == "contrast") return true;
+    for (const SwitchOption& option : kSwitches) {
+        if (name == option.name) return true;
+    }
+    return false;
+}
+
 DisplayOptionResult ParseDisplayOption(std::string_view name, std::string_view value, DisplayOverrides& overrides,
                                        std::string& error) {
     if (name == "display-mode") {

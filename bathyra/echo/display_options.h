@@ -30,6 +30,8 @@ struct DisplayOverrides {
 
 enum class DisplayOptionResult { NotDisplayOption, Applied, BadValue };
 
+// Whether `name` (without the leading "--") is one of the options above.
+bool IsDisplayOptionName(std::string_view name);
 // `name` without the leading "--". On BadValue, `error` says what was wrong.
 DisplayOptionResult ParseDisplayOption(std::string_view name, std::string_view value, DisplayOverrides& overrides,
                                        std::string& error);

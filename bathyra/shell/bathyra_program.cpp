@@ -90,7 +90,7 @@ void BathyraProgram::Shutdown() {
     m_ShutDown = true;
     if (m_pView) {
         m_pView->OnDestroy();
-        if (m_pView->LastResult() == SounderResult::NotFound) {
+        if (!m_pView->EchoScsi().SounderFound()) {
             m_ExitStatus = kExitNoSounder;
         }
         m_Display.Detach();

@@ -43,7 +43,7 @@ public:
     EchoDisplay& Display() { return m_Display; }
     QtHost& Host() { return m_Host; }
     EchogramWidget* ViewWidget() { return m_pViewWidget; }
-    // 0 after a normal run, nonzero when no sounder was found.
+    // 0 after a normal run, nonzero when no sounder had been found by the end.
     int ExitStatus() const { return m_ExitStatus; }
 
 private:

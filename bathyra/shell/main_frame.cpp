@@ -56,10 +56,6 @@ CMainFrame::CMainFrame(Profile& profile, Commands commands) : m_profile(profile)
 CMainFrame::~CMainFrame() = default;
 
 QAction* CMainFrame::MakeAction(const QString& text, int commandId) {
-    auto found = m_actions.find(commandId);
-    if (found != m_actions.end()) {
-        return found->second;
-    }
     auto* action = new QAction(text, this);
     action->setData(commandId);
     action->setObjectName(QString("command%1").arg(commandId));
@@ -68,7 +64,6 @@ QAction* CMainFrame::MakeAction(const QString& text, int commandId) {
         action->setToolTip(ToQString(prompt->tooltip));
     }
     connect(action, &QAction::triggered, this, [this, commandId] { OnCommand(commandId); });
-    m_actions[commandId] = action;
     return action;
 }
 
@@ -78,7 +73,7 @@ void CMainFrame::AddNode(QMenu* menu, const MenuNode& node) {
             menu->addSeparator();
             return;
         case MenuNode::Kind::Item:
-            menu->addAction(MakeAction(ToQString(node.text), node.id));
+            menu->addAction(m_actions[node.id] = MakeAction(ToQString(node.text), node.id));
             return;
         case MenuNode::Kind::Submenu: {
             QMenu* sub = menu->addMenu(ToQString(node.text));
@@ -101,7 +96,7 @@ void CMainFrame::BuildMenus() {
                 AddNode(menu, child);
             }
         } else if (node.kind == MenuNode::Kind::Item) {
-            bar->addAction(MakeAction(ToQString(node.text), node.id));
+            bar->addAction(m_actions[node.id] = MakeAction(ToQString(node.text), node.id));
         }
     }
 }
@@ -117,10 +112,11 @@ void CMainFrame::BuildToolBar() {
             m_pToolBar->addSeparator();
             continue;
         }
-        QAction* action = MakeAction(QString(), commandId);
-        if (action->icon().isNull()) {
-            action->setIcon(ToolIcon(commandId));
-        }
+        const auto prompt = PromptFor(commandId);
+        QAction* action = MakeAction(prompt ? ToQString(prompt->tooltip) : QString(), commandId);
+        action->setIcon(ToolIcon(commandId));
+        action->setObjectName(QString("button%1").arg(commandId));
+        m_toolActions[commandId] = action;
         m_pToolBar->addAction(action);
     }
 }
@@ -150,38 +146,50 @@ void CMainFrame::SetMeasurementText(std::string_view text) { m_pMeasurement->set
 
 QAction* CMainFrame::Action(int commandId) const {
     const auto found = m_actions.find(commandId);
-    return found == m_actions.end() ? nullptr : found->second;
+    return found == m_actions.end() ? ToolBarAction(commandId) : found->second;
+}
+
+QAction* CMainFrame::ToolBarAction(int commandId) const {
+    const auto found = m_toolActions.find(commandId);
+    return found == m_toolActions.end() ? nullptr : found->second;
 }
 
 void CMainFrame::RefreshCommandStates() {
-    for (auto& [commandId, action] : m_actions) {
-        switch (commandId) {
-            case command_id::kAppExit:
-            case command_id::kAppAbout:
-                action->setEnabled(true);
-                continue;
-            case frame_command::kViewToolbar:
-                action->setCheckable(true);
-                action->setChecked(m_pToolBar->isVisible());
-                action->setEnabled(false);  // shown inactive
-                continue;
-            case frame_command::kViewStatusBar:
-                action->setCheckable(true);
-                action->setChecked(statusBar()->isVisible());
-                action->setEnabled(true);
-                continue;
-            default:
-                break;
+    for (auto* actions : {&m_actions, &m_toolActions}) {
+        for (auto& [commandId, action] : *actions) {
+            UpdateAction(action, commandId);
         }
-        const std::optional<CommandState> state = m_commands.state ? m_commands.state(commandId) : std::nullopt;
-        if (!state) {
-            action->setEnabled(false);
-            continue;
-        }
-        action->setEnabled(state->enabled);
-        action->setCheckable(state->checked || action->isCheckable());
-        action->setChecked(state->checked);
     }
+}
+
+void CMainFrame::UpdateAction(QAction* action, int commandId) {
+    switch (commandId) {
+        case command_id::kAppExit:
+        case command_id::kAppAbout:
+            action->setEnabled(true);
+            return;
+        case frame_command::kViewToolbar:
+            action->setCheckable(true);
+            action->setChecked(m_pToolBar->isVisible());
+            action->setEnabled(false);  // shown inactive
+            return;
+        case frame_command::kViewStatusBar:
+            action->setCheckable(true);
+            action->setChecked(statusBar()->isVisible());
+            action->setEnabled(true);
+            return;
+        default:
+            break;
+    }
+    const std::optional<CommandState> state = m_commands.state ? m_commands.state(commandId) : std::nullopt;
+    if (!state) {
+        action->setEnabled(false);
+        return;
+    }
+    action->setEnabled(state->enabled);
+    // Items become checkable once they have shown a check mark (the radio-like ones).
+    action->setCheckable(state->checked || action->isCheckable());
+    action->setChecked(state->checked);
 }
 
 void CMainFrame::OnCommand(int commandId) {
@@ -200,10 +208,12 @@ void CMainFrame::OnCommand(int commandId) {
             break;
     }
     // A toolbar button works exactly as its menu item: only while enabled.
-    RefreshCommandStates();
     QAction* action = Action(commandId);
-    if (action && !action->isEnabled()) {
-        return;
+    if (action) {
+        UpdateAction(action, commandId);
+        if (!action->isEnabled()) {
+            return;
+        }
     }
     if (m_commands.run) {
         m_commands.run(commandId);

@@ -54,7 +54,9 @@ public:
     // Asks the program for the state of every item.
     void RefreshCommandStates();
 
+    // The menu item of a command (or its toolbar button when it has no menu item).
     QAction* Action(int commandId) const;
+    QAction* ToolBarAction(int commandId) const;
     QLabel* MessagePane() const { return m_pMessage; }
     QLabel* MeasurementPane() const { return m_pMeasurement; }
     QLabel* HostPane() const { return m_pHost; }
@@ -66,13 +68,15 @@ private:
     void BuildMenus();
     void AddNode(QMenu* menu, const MenuNode& node);
     QAction* MakeAction(const QString& text, int commandId);
+    void UpdateAction(QAction* action, int commandId);
     void BuildToolBar();
     void BuildStatusBar();
     void OnCommand(int commandId);
 
     Profile& m_profile;
     Commands m_commands;
-    std::map<int, QAction*> m_actions;
+    std::map<int, QAction*> m_actions;      // menu items
+    std::map<int, QAction*> m_toolActions;  // toolbar buttons: the same commands
     QToolBar* m_pToolBar = nullptr;
     QLabel* m_pMessage = nullptr;
     QLabel* m_pMeasurement = nullptr;

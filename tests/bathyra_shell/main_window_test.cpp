@@ -118,24 +118,15 @@ TEST_F(MainWindowTest, TakesPingsAndItsMenusFollowTheSounder) {
     EXPECT_EQ(StateOfAction(*program, kUnitsFeet), (CommandState{true, true}));
     EXPECT_EQ(StateOfAction(*program, kUnitsMetres), (CommandState{true, false}));
 
-    // Radio-like submenus of block A and block B.
-    struct Choice {
-        int id;
-        std::function<bool()> inForce;
-    };
-    const std::vector<Choice> choices = {
-        {kTvg40LogR, [&] { return sounder.InA(parms_a::TVG) == 2; }},
-        {kPrimaryLf, [&] { return sounder.InA(parms_a::PrimaryChannel) == 1; }},
-        {kSyncExternal, [&] { return sounder.InB(parms_b::SyncModeFlag) == 1; }},
-        {kDepthLogFirstFormat + 3, [&] { return sounder.InB(parms_b::DepthLogFlag) == 5; }},
-    };
-    for (const Choice& c : choices) {
-        program->Frame().Action(c.id)->trigger();
-        ASSERT_TRUE(RunUntil(c.inForce)) << c.id;
-        EXPECT_EQ(StateOfAction(*program, c.id), (CommandState{true, true})) << c.id;
-    }
+    // Fix Mark from the toolbar: the sounder marks an event (source 6, the
+    // SCSI port), which the echogram annotates.
+    EXPECT_TRUE(program->Display().Process()->Annotation().empty());
+    program->Frame().ToolBarAction(kFixMark)->trigger();
+    ASSERT_TRUE(RunUntil([&] { return !program->Display().Process()->Annotation().empty(); }));
+    EXPECT_EQ(program->Display().Process()->Annotation().substr(0, 1), "P");
 
     // The picture shows the survey: dark echoes on the white background.
+    ASSERT_TRUE(RunUntil([&] { return view.PingsProcessed() >= 100; }));
     const QImage picture = program->ViewWidget()->grab().toImage();
     int dark = 0;
     for (int y = 0; y < picture.height(); y += 2) {
@@ -148,9 +139,28 @@ TEST_F(MainWindowTest, TakesPingsAndItsMenusFollowTheSounder) {
     program->Frame().grab().save(QString::fromStdString(std::string(binaryDir ? binaryDir : ".") +
                                                          "/bathyra_window.png"));
 
-    // Blank Screen from the toolbar's action clears the echogram.
-    program->Frame().Action(kBlankScreen)->trigger();
+    // Radio-like submenus of block A and block B.
+    struct Choice {
+        int id;
+        std::function<bool()> inForce;
+    };
+    const std::vector<Choice> choices = {
+        {kTvg40LogR, [&] { return sounder.InA(parms_a::TVG) == 2; }},
+        {kPrimaryLf, [&] { return sounder.InA(parms_a::PrimaryChannel) == 1; }},
+        // (external sync stops the simulated pings: it waits for a strobe)
+        {kSyncExternal, [&] { return sounder.InB(parms_b::SyncModeFlag) == 1; }},
+        {kDepthLogFirstFormat + 3, [&] { return sounder.InB(parms_b::DepthLogFlag) == 5; }},
+    };
+    for (const Choice& c : choices) {
+        program->Frame().Action(c.id)->trigger();
+        ASSERT_TRUE(RunUntil(c.inForce)) << c.id;
+        EXPECT_EQ(StateOfAction(*program, c.id), (CommandState{true, true})) << c.id;
+    }
+
+    // Blank Screen from the toolbar clears the echogram.
+    program->Frame().ToolBarAction(kBlankScreen)->trigger();
     EXPECT_EQ(program->Display().Process()->CurrentColumn(), 0);
+    EXPECT_EQ(program->Display().Surfaces().PixelAt(5, 100), echo_colour::kWhite);
 
     program->Frame().close();
     EXPECT_EQ(program->ExitStatus(), 0);
@@ -169,6 +179,9 @@ TEST_F(MainWindowTest, WithoutASounderOnlyTheSearchIsEnabled) {
     for (int id : {kUnitsMetres, kTvgOff, kSyncInternal, kPrimaryHf, kDepthLogNone}) {
         EXPECT_FALSE(StateOfAction(*program, id).enabled) << id;
     }
+    // A toolbar button of a disabled command does nothing.
+    program->Frame().RefreshCommandStates();
+    EXPECT_FALSE(program->Frame().ToolBarAction(kFixMark)->isEnabled());
     program->Frame().close();
     EXPECT_NE(program->ExitStatus(), 0);
 }

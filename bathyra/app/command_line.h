@@ -1,0 +1,59 @@
+#pragma once
+// The options of the `bathyra` program, parsed by a pure function.
+
+#include "bathyra/echo/display_options.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+inline constexpr int kDefaultSnapshotWidth = 1280;
+inline constexpr int kDefaultSnapshotHeight = 720;
+// Largest --size accepted, either way.
+inline constexpr int kMaxSnapshotSide = 16384;
+
+enum class SimModel { Dual, HfOnly, LfOnly, None };
+
+struct BathyraOptions {
+    bool headless = false;
+    bool simulate = false;        // the simulator in this process
+    SimModel simModel = SimModel::Dual;
+    std::string simFirmware;      // empty: the simulator's default
+    std::optional<std::uint64_t> simSeed;
+    std::optional<bool> simCarrier;
+    std::string scsi;             // --scsi as given: "sim:SOCKET", "sg" or "sg:H,H,..."; empty: not given
+    std::optional<std::uint64_t> pings;  // stop after this many pings
+    bool fast = false;            // virtual time
+    bool printPings = false;
+    // Display settings for this run only (--display-mode and the others).
+    DisplayOverrides display;
+    // --snapshot FILE.png with --size WxH: the echogram view written at exit (headless).
+    std::string snapshot;
+    int snapshotWidth = kDefaultSnapshotWidth;
+    int snapshotHeight = kDefaultSnapshotHeight;
+};
+
+enum class CommandLineAction { Run, Help, Version, Error };
+
+struct ParsedCommandLine {
+    CommandLineAction action = CommandLineAction::Run;
+    BathyraOptions options;
+    std::string error;  // for Error: what was wrong, without the program name
+};
+
+// `args` excludes the program name. GNU style: --name=value or --name value;
+// "--" ends the options; no operands are accepted.
+ParsedCommandLine ParseBathyraCommandLine(std::span<const std::string_view> args);
+
+// The SCSI bus choice in the form of VELMORA_SCSI for --scsi ("sim:PATH"
+// becomes "socket:PATH"); empty when --scsi was not given.
+std::string ScsiSelectionFromOption(std::string_view scsi);
+
+std::string BathyraUsage();
+std::string BathyraVersionText();
+
+}  // namespace velmora

@@ -1,0 +1,82 @@
+#pragma once
+// Where the control cycle hands over to the parts of Bathyra that later issues
+// add: echo processing, the dialogs, the clock, the remote-control mode and
+// the settings. The view calls these at fixed points of the cycle; each has a
+// default that does nothing (or, for echo processing, only decodes), so the
+// cycle runs complete without them. See docs/bathyra-core.md.
+
+#include <string_view>
+
+namespace velmora {
+
+class CSounder;
+
+// What is done with each ping (CProcessEchoData). Called after result 6, in
+// this order: the LF carrier (if fetched), the HF carrier (if fetched), the ping.
+class EchoProcessing {
+public:
+    virtual ~EchoProcessing() = default;
+    virtual void ProcessNewLfCarrierData() = 0;
+    virtual void ProcessNewHfCarrierData() = 0;
+    // Must begin by decoding the record (CSounder::DecodePing).
+    virtual void ProcessNewPing() = 0;
+    // The working units changed: recompute the echogram's grid and labels.
+    virtual void Relabel() = 0;
+};
+
+// The view's dialogs.
+class DialogHooks {
+public:
+    virtual ~DialogHooks() = default;
+    // After an exchange of block A: refresh HF, LF, Range Setup, Bar Check,
+    // Controls, Event Marks, Tracking Gate, Depths Display and Pinger Mode.
+    virtual void RefreshBlockADialogs() {}
+    // After an exchange of block B: refresh the open multiplexer dialogs.
+    virtual void RefreshMultiplexerDialogs() {}
+    // After the sounder was found: reopen the control dialogs open at the last exit.
+    virtual void DisplayActiveDialogs(bool /*hfMultiplexer*/, bool /*lfMultiplexer*/) {}
+    // A dialog posted its closing message (view_message::k...Closed).
+    virtual void OnDialogClosed(int /*message*/) {}
+    // Shutdown: close the control dialogs (keeping their open flags and
+    // rectangles) and destroy the modeless ones.
+    virtual void CloseDialogs() {}
+    // "Depth Log: Configure": open the depth-string dialog.
+    virtual void OpenDepthLogConfigure() {}
+};
+
+// The clock's time synchronisation: runs after each exchange of block B while
+// a sync is in progress.
+class TimeSyncHook {
+public:
+    virtual ~TimeSyncHook() = default;
+    virtual void CheckTimeSync() = 0;
+};
+
+// The remote-control mode ("3 Minute Check"): called on every sixth tick of timer 5.
+class RemoteControlHook {
+public:
+    virtual ~RemoteControlHook() = default;
+    virtual void OnThreeMinuteCheck() = 0;
+};
+
+// The program settings: read while the view is constructed, written when its window goes.
+class SettingsHook {
+public:
+    virtual ~SettingsHook() = default;
+    virtual void ReadINIData() = 0;
+    virtual void WriteINIData() = 0;
+};
+
+// Watches the cycle from outside (the command-line front end's printer).
+class CycleObserver {
+public:
+    virtual ~CycleObserver() = default;
+    // After every identification (result 8), before the version check's message.
+    virtual void OnIdentified(const CSounder&) {}
+    // After each ping was processed.
+    virtual void OnPingProcessed(const CSounder&) {}
+    // The search or the identification failed (result 2).
+    virtual void OnSearchFailed() {}
+};
+
+}  // namespace velmora

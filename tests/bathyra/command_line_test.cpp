@@ -1,0 +1,84 @@
+#include "bathyra/app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+ParsedCommandLine Parse(std::vector<std::string_view> args) { return ParseBathyraCommandLine(args); }
+
+TEST(CommandLine, TheDoneRunParsesCompletely) {
+    const auto r = Parse({"--headless", "--simulate", "--fast", "--pings", "200", "--print-pings"});
+    ASSERT_EQ(r.action, CommandLineAction::Run) << r.error;
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_TRUE(r.options.simulate);
+    EXPECT_TRUE(r.options.fast);
+    EXPECT_TRUE(r.options.printPings);
+    EXPECT_EQ(r.options.pings, 200u);
+    EXPECT_EQ(r.options.simModel, SimModel::Dual);
+}
+
+TEST(CommandLine, SimulatorOptionsInBothForms) {
+    const auto r = Parse({"--headless", "--simulate", "--sim-model=lf", "--sim-firmware", "3.90", "--sim-seed=17",
+                          "--sim-carrier", "off"});
+    ASSERT_EQ(r.action, CommandLineAction::Run) << r.error;
+    EXPECT_EQ(r.options.simModel, SimModel::LfOnly);
+    EXPECT_EQ(r.options.simFirmware, "3.90");
+    EXPECT_EQ(r.options.simSeed, 17u);
+    EXPECT_EQ(r.options.simCarrier, false);
+}
+
+TEST(CommandLine, HelpAndVersionWinOverWhatFollows) {
+    EXPECT_EQ(Parse({"--help", "--bogus"}).action, CommandLineAction::Help);
+    EXPECT_EQ(Parse({"--headless", "--version"}).action, CommandLineAction::Version);
+}
+
+TEST(CommandLine, ScsiSelection) {
+    const auto r = Parse({"--headless", "--scsi", "sim:/tmp/s.sock"});
+    ASSERT_EQ(r.action, CommandLineAction::Run) << r.error;
+    EXPECT_EQ(ScsiSelectionFromOption(r.options.scsi), "socket:/tmp/s.sock");
+    EXPECT_EQ(ScsiSelectionFromOption("sg:2,3"), "sg:2,3");
+    EXPECT_EQ(ScsiSelectionFromOption(""), "");
+}
+
+struct ErrorCase {
+    std::vector<std::string_view> args;
+    std::string error;
+};
+
+class CommandLineErrorTest : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(CommandLineErrorTest, RefusedWithAClearMessage) {
+    const auto r = Parse(GetParam().args);
+    EXPECT_EQ(r.action, CommandLineAction::Error);
+    EXPECT_EQ(r.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, CommandLineErrorTest,
+    ::testing::Values(
+        ErrorCase{{"--bogus"}, "unrecognized option '--bogus'"},
+        ErrorCase{{"file.vmb"}, "unexpected argument 'file.vmb'"},
+        ErrorCase{{"-h"}, "unexpected argument '-h'"},
+        ErrorCase{{"--headless", "--", "x"}, "unexpected argument 'x'"},
+        ErrorCase{{"--pings"}, "option '--pings' requires an argument"},
+        ErrorCase{{"--pings", "0"}, "invalid value '0' for --pings (a whole number from 1)"},
+        ErrorCase{{"--pings", "12x"}, "invalid value '12x' for --pings (a whole number from 1)"},
+        ErrorCase{{"--pings", "-3"}, "invalid value '-3' for --pings (a whole number from 1)"},
+        ErrorCase{{"--fast=yes"}, "option '--fast' takes no argument"},
+        ErrorCase{{"--simulate", "--sim-model", "quad"}, "invalid value 'quad' for --sim-model (dual, hf, lf or none)"},
+        ErrorCase{{"--simulate", "--sim-firmware", "4"}, "invalid value '4' for --sim-firmware (a version such as 4.20)"},
+        ErrorCase{{"--simulate", "--sim-firmware", "10.00"},
+                  "invalid value '10.00' for --sim-firmware (a version such as 4.20)"},
+        ErrorCase{{"--simulate", "--sim-carrier=yes"}, "invalid value 'yes' for --sim-carrier (on or off)"},
+        ErrorCase{{"--simulate", "--sim-seed", ""}, "invalid value '' for --sim-seed (a whole number)"},
+        ErrorCase{{"--sim-seed", "3"}, "--sim-seed needs --simulate"},
+        ErrorCase{{"--scsi", "disk"}, "invalid value 'disk' for --scsi (sim:SOCKET or sg)"},
+        ErrorCase{{"--scsi", "sim:"}, "invalid value 'sim:' for --scsi (sim:SOCKET or sg)"},
+        ErrorCase{{"--simulate", "--scsi", "sg"}, "--simulate and --scsi exclude each other"}));
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,105 @@
+// `bathyra --headless --simulate` in-process: what it prints and how it ends.
+
+#include "bathyra/app/headless_run.h"
+#include "bathyra/app/simulated_bus.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+std::string ReadAll(std::FILE* file) {
+    std::rewind(file);
+    std::string text;
+    char buffer[4096];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, n);
+    return text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+RunResult RunWith(std::vector<std::string_view> args) {
+    const ParsedCommandLine parsed = ParseBathyraCommandLine(args);
+    EXPECT_EQ(parsed.action, CommandLineAction::Run) << parsed.error;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    HeadlessIo io;
+    io.out = out;
+    io.err = err;
+    RunResult run;
+    run.status = RunHeadless(parsed.options, MakeSimulatedBus, io);
+    run.out = ReadAll(out);
+    run.err = ReadAll(err);
+    std::fclose(out);
+    std::fclose(err);
+    return run;
+}
+
+TEST(HeadlessRun, PrintsTheIdentificationThenEveryPing) {
+    const RunResult run = RunWith({"--headless", "--simulate", "--fast", "--pings", "200", "--print-pings"});
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 13u + 200u + 1u);
+    EXPECT_EQ(lines[0].rfind("Unit Serial #: ", 0), 0u);
+    EXPECT_EQ(lines[12], "HF Carrier Data Available: Yes");
+    for (int i = 0; i < 200; ++i) {
+        const std::string& line = lines[13 + static_cast<std::size_t>(i)];
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "ping %5d ", i + 1);
+        EXPECT_EQ(line.rfind(expected, 0), 0u) << line;
+        EXPECT_EQ(line.find(" LF - "), std::string::npos) << line;
+    }
+    EXPECT_EQ(lines.back(),
+              "pings 200, #Env missed 0, #LFc missed 0, #HFc missed 0, records refused 0, ping reads failed 0");
+}
+
+TEST(HeadlessRun, OneChannelModelPrintsADashForTheOtherChannel) {
+    const RunResult run = RunWith({"--headless", "--simulate", "--fast", "--pings", "3", "--print-pings", "--sim-model",
+                             "lf", "--sim-carrier=off"});
+    EXPECT_EQ(run.status, kExitOk);
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[lines.size() - 2].find(" HF - LF "), 23u) << lines[lines.size() - 2];
+    EXPECT_NE(run.out.find("LF Carrier Data Available: No"), std::string::npos);
+}
+
+TEST(HeadlessRun, NoSounderEndsWithTheMessageAndAFailureStatus) {
+    const RunResult run = RunWith({"--headless", "--simulate", "--fast", "--sim-model", "none", "--print-pings"});
+    EXPECT_EQ(run.status, kExitNoSounder);
+    EXPECT_EQ(run.err, "bathyra: No echosounder found\n");
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(HeadlessRun, OldFirmwareWarnsAndStillFetchesPings) {
+    const RunResult run = RunWith({"--headless", "--simulate", "--fast", "--pings", "5", "--sim-firmware", "3.90"});
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(run.err,
+              "bathyra: Warning: The version of firmware detected in the Echosounder is unsupport by this "
+              "application.  Please upgrade the firmware to Q71-50500 V4.00 or higher.\n");
+}
+
+TEST(HeadlessRun, AnUnreachableBusFailsToStart) {
+    const RunResult run = RunWith({"--headless", "--scsi", "sim:/nonexistent/velmora.sock", "--pings", "1"});
+    EXPECT_EQ(run.status, kExitNoSounder);
+    EXPECT_EQ(run.err, "bathyra: ASPIStatus: ASPI for Windows failed initialization.\n");
+}
+
+}  // namespace
+}  // namespace velmora
