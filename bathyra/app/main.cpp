@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     if (!parsed.options.headless) {
         return RunBathyraWindow(argc, argv, parsed.options, std::getenv(kScsiBackendVariable));
     }
+    const sigset_t stopSignals = BlockStopSignals();
     // The echogram of --snapshot draws text, which needs a GUI application;
     // a headless run never needs a display for it.
     std::optional<QGuiApplication> drawing;
@@ -64,7 +65,6 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         drawing.emplace(argc, argv);
     }
-    const sigset_t stopSignals = BlockStopSignals();
     HeadlessIo io;
     io.interrupted = [&] { return StopSignalPending(stopSignals); };
     io.scsiEnvironment = std::getenv(kScsiBackendVariable);

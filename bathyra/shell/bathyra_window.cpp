@@ -6,9 +6,12 @@
 #include "bathyra/shell/qt_host.h"
 
 #include <QApplication>
+#include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace velmora {
 
@@ -23,6 +26,25 @@ bool DisplayAvailable() {
     return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
+// SIGINT and SIGTERM close the window like Exit, so that the sounder gets
+// control back and the settings are written: they are blocked and picked up
+// by a timer of the event loop.
+constexpr int kSignalCheckMs = 100;
+
+sigset_t BlockStopSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+    return set;
+}
+
+bool StopSignalPending(const sigset_t& set) {
+    timespec zero{};
+    return sigtimedwait(&set, nullptr, &zero) > 0;
+}
+
 }  // namespace
 
 int RunBathyraWindow(int& argc, char** argv, const BathyraOptions& options, const char* scsiEnvironment) {
@@ -30,6 +52,8 @@ int RunBathyraWindow(int& argc, char** argv, const BathyraOptions& options, cons
         std::fputs("bathyra: no display to open the window on; run with --headless\n", stderr);
         return kExitUsage;
     }
+    // Before Qt starts any thread, so that every thread keeps them blocked.
+    const sigset_t stopSignals = BlockStopSignals();
     QApplication application(argc, argv);
     QApplication::setApplicationName(kBathyraTitle);
     BathyraProgram program(options, Profile::PathFor(kBathyraProfileName));
@@ -38,6 +62,13 @@ int RunBathyraWindow(int& argc, char** argv, const BathyraOptions& options, cons
         std::fprintf(stderr, "bathyra: %s\n", error.c_str());
         return kExitNoSounder;
     }
+    QTimer signalCheck;
+    QObject::connect(&signalCheck, &QTimer::timeout, [&] {
+        if (StopSignalPending(stopSignals)) {
+            program.Frame().close();
+        }
+    });
+    signalCheck.start(kSignalCheckMs);
     application.exec();
     program.Shutdown();
     return program.ExitStatus();
