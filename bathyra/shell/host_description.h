@@ -1,8 +1,8 @@
 #pragma once
 // The host description of the status bar and the technical-support box: four
 // lines and a status text, filled from this system's own name and version in
-// the arrangement of the original's (name; edition; "major.minor.build";
-// additional version text).
+// four fixed roles (name; edition; "major.minor.build"; additional version
+// text).
 
 #include <array>
 #include <string>

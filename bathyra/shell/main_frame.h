@@ -4,7 +4,7 @@
 // measurement pane, host pane, lock-key indicators) around the view.
 // Menu and toolbar items carry their command identifiers; whether each is
 // enabled and checked is asked of the program whenever a menu opens and
-// while the program is idle, as the original framework does.
+// while the program is idle.
 
 #include "bathyra/core/sounder_commands.h"
 #include "common/profile.h"

@@ -30,8 +30,8 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-QString FilterOf(const FileDialogSpec& spec) {
-    const QString pattern = ToQString(spec.filter.empty() ? std::string_view("*") : std::string_view(spec.filter));
+QString FilterOf(const FileDialogSpec& request) {
+    const QString pattern = ToQString(request.filter.empty() ? std::string_view("*") : std::string_view(request.filter));
     return pattern + ";;*";
 }
 
@@ -66,16 +66,16 @@ bool QtHost::AskOkCancel(std::string_view caption, std::string_view text) {
     return box.exec() == QMessageBox::Ok;
 }
 
-std::optional<std::string> QtHost::ChooseOpenFile(const FileDialogSpec& spec) {
-    return Chosen(QFileDialog::getOpenFileName(m_window, ToQString(spec.caption), ToQString(spec.initialName),
-                                               FilterOf(spec)));
+std::optional<std::string> QtHost::ChooseOpenFile(const FileDialogSpec& request) {
+    return Chosen(QFileDialog::getOpenFileName(m_window, ToQString(request.caption), ToQString(request.initialName),
+                                               FilterOf(request)));
 }
 
-std::optional<std::string> QtHost::ChooseSaveFile(const FileDialogSpec& spec) {
-    QFileDialog dialog(m_window, ToQString(spec.caption), QString(), FilterOf(spec));
+std::optional<std::string> QtHost::ChooseSaveFile(const FileDialogSpec& request) {
+    QFileDialog dialog(m_window, ToQString(request.caption), QString(), FilterOf(request));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(ToQString(spec.defaultExtension));
-    if (!spec.overwritePrompt) {
+    dialog.setDefaultSuffix(ToQString(request.defaultExtension));
+    if (!request.overwritePrompt) {
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

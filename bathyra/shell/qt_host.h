@@ -33,8 +33,8 @@ public:
     void SetClient(HostClient* client) override { m_client = client; }
     void ShowMessage(std::string_view text, MessageIcon icon) override;
     bool AskOkCancel(std::string_view caption, std::string_view text) override;
-    std::optional<std::string> ChooseOpenFile(const FileDialogSpec& spec) override;
-    std::optional<std::string> ChooseSaveFile(const FileDialogSpec& spec) override;
+    std::optional<std::string> ChooseOpenFile(const FileDialogSpec& request) override;
+    std::optional<std::string> ChooseSaveFile(const FileDialogSpec& request) override;
     void BeginWait() override;
     void EndWait() override;
     void Repaint() override;

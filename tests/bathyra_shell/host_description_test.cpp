@@ -16,7 +16,7 @@ HostFacts DebianFacts() {
     return f;
 }
 
-TEST(HostDescription, LinesInTheOriginalArrangement) {
+TEST(HostDescription, LinesInTheirFixedRoles) {
     const HostDescription d = DescribeHost(DebianFacts());
     EXPECT_EQ(d.lines[0], "Debian GNU/Linux 12 (bookworm)");
     EXPECT_EQ(d.lines[1], "Linux x86_64");
