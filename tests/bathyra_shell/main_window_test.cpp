@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -41,19 +42,29 @@ bool RunUntil(const std::function<bool()>& done, int timeoutMs = 30000) {
     return true;
 }
 
-// Answers every modal message box with its default button, keeping its text.
+// Answers every modal message box with its default button, keeping its
+// text, and closes other modal dialogs, keeping their titles and labels.
 class MessageBoxWatcher {
 public:
     MessageBoxWatcher() {
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 texts.push_back(box->text().toStdString());
                 box->done(QMessageBox::Ok);
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                std::string seen = dialog->windowTitle().toStdString();
+                for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+                    seen += "|" + label->text().toStdString();
+                }
+                dialogs.push_back(seen);
+                dialog->accept();
             }
         });
         m_timer.start(20);
     }
     std::vector<std::string> texts;
+    std::vector<std::string> dialogs;
 
 private:
     QTimer m_timer;
@@ -162,7 +173,17 @@ TEST_F(MainWindowTest, TakesPingsAndItsMenusFollowTheSounder) {
     EXPECT_EQ(program->Display().Process()->CurrentColumn(), 0);
     EXPECT_EQ(program->Display().Surfaces().PixelAt(5, 100), echo_colour::kWhite);
 
-    program->Frame().close();
+    // The status bar hides and shows again; the About box tells the part and version.
+    program->Frame().Action(frame_command::kViewStatusBar)->trigger();
+    EXPECT_FALSE(StateOfAction(*program, frame_command::kViewStatusBar).checked);
+    program->Frame().Action(frame_command::kViewStatusBar)->trigger();
+    EXPECT_TRUE(StateOfAction(*program, frame_command::kViewStatusBar).checked);
+    program->Frame().ToolBarAction(kAppAbout)->trigger();
+    ASSERT_EQ(m_boxes.dialogs.size(), 1u);
+    EXPECT_EQ(m_boxes.dialogs[0], "About Bathyra||Bathyra Application|Part #: Q71-58146  Ver. #: 2.01");
+
+    program->Frame().Action(kAppExit)->trigger();
+    EXPECT_FALSE(program->Frame().isVisible());
     EXPECT_EQ(program->ExitStatus(), 0);
     const std::string profile = test::ReadFileText(m_dir.file("Bathyra.ini"));
     EXPECT_NE(profile.find("[Display Settings]"), std::string::npos);
