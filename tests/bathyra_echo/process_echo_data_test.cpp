@@ -540,3 +540,41 @@ TEST(ProcessEchoData, ResizeStartsAnEmptyEchogram) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(PingDib, OneIndexedColumnOf1600PaddedRowsWithItsPalette) {
+    test::EchoRig rig;
+    const QImage& column = rig.dib.Image();
+    EXPECT_EQ(column.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(column.size(), QSize(1, 1600));
+    EXPECT_EQ(column.bytesPerLine(), 4);  // rows padded to 4 bytes
+    EXPECT_EQ(column.colorCount(), 256);
+    EXPECT_EQ(column.color(0), echo_colour::kWhite);
+    EXPECT_EQ(column.color(255), echo_colour::kBlack);
+
+    // A one-channel LF ping fills from its only block.
+    test::PingSpec ping(0, 0);
+    ping.fields.channels = ChannelLayout::LfOnly;
+    for (std::size_t i = 0; i < kEnvelopeSamples; ++i) {
+        ping.lf[i] = static_cast<std::uint8_t>(i % 251);
+    }
+    rig.Load(ping.fields);
+    rig.data.DecodePingRecord();
+    rig.settings.mode = display_mode::kLfOnly;
+    rig.dib.FillColumn();
+    for (std::size_t i = 0; i < kEnvelopeSamples; i += 97) {
+        EXPECT_EQ(rig.dib.Row(i), i % 251) << i;
+    }
+    rig.settings.mode = display_mode::kHfOnly;
+    rig.dib.FillColumn();
+    EXPECT_EQ(rig.dib.Row(500), 0);
+
+    rig.settings.colour = true;
+    rig.dib.RecomputePalette();
+    EXPECT_EQ(rig.dib.Image().color(255), MakeRgb(128, 0, 0));
+}
+
+}  // namespace
+}  // namespace velmora
