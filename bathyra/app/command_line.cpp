@@ -166,6 +166,7 @@ ParsedCommandLine ParseBathyraCommandLine(std::span<const std::string_view> args
     if (simOptionGiven && !o.simulate) return Fail("--" + std::string(firstSimOption) + " needs --simulate");
     if (o.simulate && !o.scsi.empty()) return Fail("--simulate and --scsi exclude each other");
     if (const std::string lineError = CheckLineOptions(o.line); !lineError.empty()) return Fail(lineError);
+    if (o.line.given && !o.headless) return Fail("--line needs --headless (in the window, use Record, Start Line)");
     if (!o.snapshot.empty() && !o.headless) return Fail("--snapshot needs --headless");
     if (sizeGiven && o.snapshot.empty()) return Fail("--size needs --snapshot");
     return result;

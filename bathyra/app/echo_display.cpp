@@ -98,6 +98,24 @@ void EchoDisplay::Invalidate() {
     if (m_repaint) m_repaint();
 }
 
+bool EchoDisplay::LineRecording() const { return m_pLineFiles && m_pLineFiles->Recording(); }
+
+void EchoDisplay::RecordBinaryData(std::span<const std::uint8_t> record) {
+    if (m_pLineFiles) m_pLineFiles->RecordBinaryData(record);
+}
+
+void EchoDisplay::RecordAsciiData() {
+    if (m_pLineFiles) m_pLineFiles->RecordAsciiData();
+}
+
+void EchoDisplay::RecordLfCarrier(const CarrierRecordView& record) {
+    if (m_pLineFiles) m_pLineFiles->RecordLfCarrier(record);
+}
+
+void EchoDisplay::RecordHfCarrier(const CarrierRecordView& record) {
+    if (m_pLineFiles) m_pLineFiles->RecordHfCarrier(record);
+}
+
 void EchoDisplay::OnSize(int clientWidth, int clientHeight) {
     m_PendingWidth = clientWidth;
     m_PendingHeight = clientHeight;

@@ -14,6 +14,7 @@
 #include "bathyra/echo/echogram_surfaces.h"
 #include "bathyra/echo/ping_dib.h"
 #include "bathyra/echo/process_echo_data.h"
+#include "bathyra/recording/plug/line_file_recording.h"
 #include "common/profile.h"
 
 #include <QImage>
@@ -55,6 +56,14 @@ public:
     bool LfCarrierSupported() const override;
     bool HfCarrierSupported() const override;
     void Invalidate() override;
+    bool LineRecording() const override;
+    void RecordBinaryData(std::span<const std::uint8_t> record) override;
+    void RecordAsciiData() override;
+    void RecordLfCarrier(const CarrierRecordView& record) override;
+    void RecordHfCarrier(const CarrierRecordView& record) override;
+
+    // The line files each ping is recorded into while a line is recorded; null: none.
+    void SetLineFiles(LineFileRecording* lineFiles) { m_pLineFiles = lineFiles; }
 
     // The view's own operations.
     void OnSize(int clientWidth, int clientHeight);
@@ -77,6 +86,7 @@ private:
     DisplaySettings m_FromProfile;
     EchogramSurfaces m_Surfaces;
     CBathyraView* m_pView = nullptr;
+    LineFileRecording* m_pLineFiles = nullptr;
     std::unique_ptr<CPingDIB> m_pPingDib;
     std::unique_ptr<CProcessEchoData> m_pProcess;
     std::function<void()> m_repaint;

@@ -12,6 +12,14 @@
 
 namespace velmora {
 
+namespace {
+
+// The echogram of a headless line without --snapshot: drawn, never shown.
+constexpr int kLineOnlyPictureWidth = 320;
+constexpr int kLineOnlyPictureHeight = 200;
+
+}  // namespace
+
 int RunHeadless(const BathyraOptions& options, const SimulatedBusFactory& makeSimulator, const HeadlessIo& io) {
     const std::string selection = ScsiSelectionFromOption(options.scsi);
     const char* environment = options.scsi.empty() ? io.scsiEnvironment : selection.c_str();
@@ -44,9 +52,11 @@ int RunHeadless(const BathyraOptions& options, const SimulatedBusFactory& makeSi
     // With --snapshot the echogram is drawn as in the window and saved at exit.
     // Its settings come from the profile (never written back by a headless
     // run) and the command line.
+    // With --line the pings reach the line files through the same echo
+    // processing; without --snapshot its picture is kept small and not saved.
     std::unique_ptr<Profile> profile;
     std::unique_ptr<EchoDisplay> display;
-    if (!options.snapshot.empty()) {
+    if (!options.snapshot.empty() || options.line.given) {
         profile = std::make_unique<Profile>(Profile::PathFor(kBathyraProfileName));
         display = std::make_unique<EchoDisplay>(profile.get(), options.display);
         handOver.echo = display.get();
@@ -58,22 +68,45 @@ int RunHeadless(const BathyraOptions& options, const SimulatedBusFactory& makeSi
         CBathyraView view(host, manager, handOver);
         if (display) {
             display->Attach(view);
-            display->OnSize(options.snapshotWidth, options.snapshotHeight);
+            if (options.snapshot.empty()) {
+                display->OnSize(kLineOnlyPictureWidth, kLineOnlyPictureHeight);
+            } else {
+                display->OnSize(options.snapshotWidth, options.snapshotHeight);
+            }
         }
+        // The line's settings: the ASCII items from the profile's "Depth Format"
+        // section unless --ascii-items names them; the rest from the options.
+        std::unique_ptr<LineFileRecording> lineFiles;
+        if (options.line.given) {
+            lineFiles = std::make_unique<LineFileRecording>(host, view);
+            lineFiles->ReadSettings(*profile);
+            display->SetLineFiles(lineFiles.get());
+        }
+        bool lineTried = false;
         view.OnCreate();
         if (!view.EchoScsi().AspiReady()) {
             status = kExitNoSounder;
         } else {
             host.Run([&] {
                 if (view.LastResult() == SounderResult::NotFound) return true;
+                // The line starts once the sounder is found and running.
+                if (lineFiles && !lineTried && view.Running()) {
+                    lineTried = true;
+                    if (!lineFiles->StartHeadlessLine(options.line.line)) {
+                        status = kExitLineFailed;
+                        return true;
+                    }
+                }
                 if (options.pings && view.PingsProcessed() >= *options.pings) return true;
                 return io.interrupted && io.interrupted();
             });
             if (view.LastResult() == SounderResult::NotFound) status = kExitNoSounder;
         }
+        // The line ends at shutdown.
+        if (lineFiles) lineFiles->EndLine();
         view.OnDestroy();
-        if (display) {
-            display->Detach();
+        if (display) display->Detach();
+        if (!options.snapshot.empty()) {
             if (!display->Picture().save(QString::fromStdString(options.snapshot), "PNG")) {
                 std::fprintf(io.err, "bathyra: cannot write the snapshot '%s'\n", options.snapshot.c_str());
                 if (status == kExitOk) status = kExitSnapshotFailed;

@@ -18,6 +18,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitNoSounder = 1;  // no sounder found, or the SCSI manager did not start
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitSnapshotFailed = 3;  // --snapshot could not be written
+inline constexpr int kExitLineFailed = 4;      // --line could not be started
 
 // The program's profile (settings) name.
 inline constexpr const char* kBathyraProfileName = "Bathyra";

@@ -58,10 +58,11 @@ int main(int argc, char** argv) {
         return RunBathyraWindow(argc, argv, parsed.options, std::getenv(kScsiBackendVariable));
     }
     const sigset_t stopSignals = BlockStopSignals();
-    // The echogram of --snapshot draws text, which needs a GUI application;
-    // a headless run never needs a display for it.
+    // The echogram of --snapshot (and of --line, whose pings go through it)
+    // draws text, which needs a GUI application; a headless run never needs a
+    // display for it.
     std::optional<QGuiApplication> drawing;
-    if (!parsed.options.snapshot.empty()) {
+    if (!parsed.options.snapshot.empty() || parsed.options.line.given) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         drawing.emplace(argc, argv);
     }

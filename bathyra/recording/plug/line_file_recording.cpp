@@ -1,4 +1,4 @@
-#include "bathyra/recording/plug/line_recording.h"
+#include "bathyra/recording/plug/line_file_recording.h"
 
 #include "bathyra/core/command_ids.h"
 #include "bathyra/core/parameter_blocks.h"
@@ -7,40 +7,40 @@
 
 namespace velmora {
 
-LineRecording::LineRecording(Host& host, CBathyraView& view, const FileFaults* faults)
-    : m_view(view), m_Writers(host, view.Sounder(), faults) {
-    m_Writers.FileSubs().Settings().folder = FolderWithSlash(view.LineFileFolder());
+LineFileRecording::LineFileRecording(Host& host, CBathyraView& view, const FileFaults* faults)
+    : m_view(view), m_Writers(host, view.Sounder(), faults), m_ViewFolder(FolderWithSlash(view.LineFileFolder())) {
+    m_Writers.FileSubs().Settings().folder = m_ViewFolder;
 }
 
-LineRecording::~LineRecording() = default;
+LineFileRecording::~LineFileRecording() = default;
 
-void LineRecording::ReadSettings(const Profile& profile) {
+void LineFileRecording::ReadSettings(const Profile& profile) {
     ReadLineFileChoices(profile, m_Writers.FileSubs().Settings());
     m_Writers.FileSubs().SetDepthStringItems(ReadDepthFormat(profile));
 }
 
-void LineRecording::WriteSettings(Profile& profile) const {
+void LineFileRecording::WriteSettings(Profile& profile) const {
     WriteLineFileChoices(profile, m_Writers.FileSubs().Settings());
     WriteDepthFormat(profile, m_Writers.FileSubs().DepthItems());
 }
 
-bool LineRecording::SegYAvailable() const {
+bool LineFileRecording::SegYAvailable() const {
     const CSounder& sounder = m_view.Sounder();
     return (sounder.CapabilityFlagsLow() & capability::kCarrierData) != 0 &&
            (sounder.LfCarrierAvailable() != 0 || sounder.HfCarrierAvailable() != 0);
 }
 
-CarrierSupport LineRecording::Carriers() const {
+CarrierSupport LineFileRecording::Carriers() const {
     return CarrierSupport{m_view.Flags().m_LfCarrierSupported, m_view.Flags().m_HfCarrierSupported};
 }
 
-std::optional<CommandState> LineRecording::StateOf(int commandId) const {
+std::optional<CommandState> LineFileRecording::StateOf(int commandId) const {
     if (commandId == command_id::kStartLine) return CommandState{!Recording(), false};
     if (commandId == command_id::kEndLine) return CommandState{Recording(), false};
     return std::nullopt;
 }
 
-bool LineRecording::OnCommand(int commandId, const SetupDialog& dialog) {
+bool LineFileRecording::OnCommand(int commandId, const SetupDialog& dialog) {
     const std::optional<CommandState> state = StateOf(commandId);
     if (!state || !state->enabled) return false;
     if (commandId == command_id::kStartLine) {
@@ -51,22 +51,23 @@ bool LineRecording::OnCommand(int commandId, const SetupDialog& dialog) {
     return true;
 }
 
-bool LineRecording::StartLine(const SetupDialog& dialog) {
+bool LineFileRecording::StartLine(const SetupDialog& dialog) {
     TakeSounderFacts();
     const bool segY = SegYAvailable();
-    return m_Writers.StartLine([&] { return dialog && dialog(m_Writers.FileSubs().Settings(), segY); }, Carriers());
+    return m_Writers.StartLine(
+        [&] { return dialog && dialog(m_Writers.FileSubs().Settings(), m_ViewFolder, segY); }, Carriers());
 }
 
-bool LineRecording::StartHeadlessLine(const HeadlessLineOptions& options) {
+bool LineFileRecording::StartHeadlessLine(const HeadlessLineOptions& options) {
     TakeSounderFacts();
     return velmora::StartHeadlessLine(m_Writers, options, Carriers());
 }
 
-void LineRecording::EndLine() {
+void LineFileRecording::EndLine() {
     if (m_Writers.LineRecording()) m_Writers.EndLine();
 }
 
-void LineRecording::TakeSounderFacts() {
+void LineFileRecording::TakeSounderFacts() {
     const CSounder& sounder = m_view.Sounder();
     const std::string_view serial = sounder.IdText(ident_field::kSerialNumber);
     m_Writers.LfSegYSubs().SetSerialNumber(serial);
@@ -74,7 +75,7 @@ void LineRecording::TakeSounderFacts() {
     TakeDate();
 }
 
-void LineRecording::TakeDate() {
+void LineFileRecording::TakeDate() {
     const CSounder& sounder = m_view.Sounder();
     SounderDate date;
     date.julian = sounder.InB(parms_b::JulianDate) != 0;
@@ -84,7 +85,7 @@ void LineRecording::TakeDate() {
     m_Writers.FileSubs().SetSounderDate(date);
 }
 
-std::uint16_t LineRecording::PingRecordNumber() {
+std::uint16_t LineFileRecording::PingRecordNumber() {
     // The carriers come before the ping is decoded: the record number is read
     // from the ping buffer, which already holds this ping's record.
     CSounder& sounder = m_view.Sounder();
@@ -93,23 +94,23 @@ std::uint16_t LineRecording::PingRecordNumber() {
     return LoadU16LE(buffer.data() + 3);
 }
 
-void LineRecording::RecordLfCarrier(const CarrierRecordView& block) {
+void LineFileRecording::RecordLfCarrier(const CarrierRecordView& block) {
     if (!Recording()) return;
     m_Writers.RecordLfCarrier(block, PingRecordNumber(),
                               static_cast<int>(m_view.CurrentUnits()));
 }
 
-void LineRecording::RecordHfCarrier(const CarrierRecordView& block) {
+void LineFileRecording::RecordHfCarrier(const CarrierRecordView& block) {
     if (!Recording()) return;
     m_Writers.RecordHfCarrier(block, PingRecordNumber(),
                               static_cast<int>(m_view.CurrentUnits()));
 }
 
-void LineRecording::RecordBinaryData(std::span<const std::uint8_t> record) {
+void LineFileRecording::RecordBinaryData(std::span<const std::uint8_t> record) {
     if (Recording()) m_Writers.FileSubs().RecordBinaryData(record);
 }
 
-void LineRecording::RecordAsciiData() {
+void LineFileRecording::RecordAsciiData() {
     if (!Recording()) return;
     TakeDate();
     m_Writers.FileSubs().RecordAsciiData();

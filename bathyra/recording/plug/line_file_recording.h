@@ -14,26 +14,29 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace velmora {
 
-class LineRecording {
+class LineFileRecording {
 public:
-    // Runs the Line File Setup dialog on the settings; true when confirmed.
-    // `segYAvailable` tells whether the SEG-Y format can be chosen.
-    using SetupDialog = std::function<bool(LineFileSettings& settings, bool segYAvailable)>;
+    // Runs the Line File Setup dialog on the settings and the view's line-file
+    // folder; true when confirmed. `segYAvailable` tells whether SEG-Y can be chosen.
+    using SetupDialog = std::function<bool(LineFileSettings& settings, std::string& viewFolder, bool segYAvailable)>;
 
     // `host` and `view` must outlive this object; `faults` is for tests.
-    LineRecording(Host& host, CBathyraView& view, const FileFaults* faults = nullptr);
-    ~LineRecording();
-    LineRecording(const LineRecording&) = delete;
-    LineRecording& operator=(const LineRecording&) = delete;
+    LineFileRecording(Host& host, CBathyraView& view, const FileFaults* faults = nullptr);
+    ~LineFileRecording();
+    LineFileRecording(const LineFileRecording&) = delete;
+    LineFileRecording& operator=(const LineFileRecording&) = delete;
 
     // Section "Line Files" (the four choices) and section "Depth Format" (the ASCII items).
     void ReadSettings(const Profile& profile);
     void WriteSettings(Profile& profile) const;
 
     LineFileWriters& Writers() { return m_Writers; }
+    // The view's line-file folder: the program's current folder at start, then the dialog's choice.
+    const std::string& ViewFolder() const { return m_ViewFolder; }
     bool Recording() const { return m_Writers.LineRecording(); }
     // Capability bit 0x4000 and LF or HF carrier data available.
     bool SegYAvailable() const;
@@ -63,6 +66,7 @@ private:
 
     CBathyraView& m_view;
     LineFileWriters m_Writers;
+    std::string m_ViewFolder;
 };
 
 }  // namespace velmora
