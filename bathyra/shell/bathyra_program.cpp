@@ -1,6 +1,7 @@
 #include "bathyra/shell/bathyra_program.h"
 
 #include "bathyra/core/command_ids.h"
+#include "bathyra/dialogs/line_file_setup_dialog.h"
 #include "bathyra/shell/echogram_widget.h"
 #include "bathyra/shell/host_description.h"
 #include "platform/scsi/scsi_backend.h"
@@ -46,6 +47,10 @@ bool BathyraProgram::Start(const SimulatedBusFactory& makeSimulator, const char*
     handOver.settings = &m_Display;
     m_pView = std::make_unique<CBathyraView>(m_Host, *m_pManager, handOver);
     m_Display.Attach(*m_pView);
+    // The line files, with their settings ("Line Files", "Depth Format"); each ping reaches them through the echogram.
+    m_pLineFiles = std::make_unique<LineFileRecording>(m_Host, *m_pView);
+    m_pLineFiles->ReadSettings(m_Profile);
+    m_Display.SetLineFiles(m_pLineFiles.get());
 
     m_pViewWidget = new EchogramWidget(m_Display.Surfaces(), [this](int w, int h) { m_Display.OnSize(w, h); });
     m_Display.SetRepaint([widget = m_pViewWidget] { widget->update(); });
@@ -70,6 +75,9 @@ std::optional<CommandState> BathyraProgram::StateOf(int commandId) const {
     if (!m_pView || m_ShutDown) {
         return std::nullopt;
     }
+    if (const std::optional<CommandState> line = m_pLineFiles->StateOf(commandId)) {
+        return line;
+    }
     return m_pView->StateOf(commandId);
 }
 
@@ -78,9 +86,16 @@ void BathyraProgram::RunCommand(int commandId) {
         m_Display.BlankScreen();
         return;
     }
-    if (m_pView && !m_ShutDown) {
-        m_pView->OnCommand(commandId);
+    if (!m_pView || m_ShutDown) {
+        return;
     }
+    if (commandId == command_id::kStartLine || commandId == command_id::kEndLine) {
+        m_pLineFiles->OnCommand(commandId, [this](LineFileSettings& settings, std::string& folder, bool segY) {
+            return RunLineFileSetupDialog(m_pFrame.get(), settings, folder, segY);
+        });
+        return;
+    }
+    m_pView->OnCommand(commandId);
 }
 
 void BathyraProgram::Shutdown() {
@@ -89,11 +104,16 @@ void BathyraProgram::Shutdown() {
     }
     m_ShutDown = true;
     if (m_pView) {
+        // A line still recorded ends first; the line-file choices go to the profile.
+        m_pLineFiles->EndLine();
+        m_pLineFiles->WriteSettings(m_Profile);
         m_pView->OnDestroy();
         if (!m_pView->EchoScsi().SounderFound()) {
             m_ExitStatus = kExitNoSounder;
         }
         m_Display.Detach();
+        m_Display.SetLineFiles(nullptr);
+        m_pLineFiles.reset();
         m_pView.reset();
     }
     if (m_pFrame) {

@@ -8,6 +8,7 @@
 #include "bathyra/app/echo_display.h"
 #include "bathyra/app/headless_run.h"
 #include "bathyra/core/bathyra_view.h"
+#include "bathyra/recording/plug/line_file_recording.h"
 #include "bathyra/shell/main_frame.h"
 #include "bathyra/shell/qt_host.h"
 #include "common/profile.h"
@@ -41,6 +42,7 @@ public:
     CBathyraView& View() { return *m_pView; }
     bool HasView() const { return m_pView != nullptr; }
     EchoDisplay& Display() { return m_Display; }
+    LineFileRecording* LineFiles() { return m_pLineFiles.get(); }
     QtHost& Host() { return m_Host; }
     EchogramWidget* ViewWidget() { return m_pViewWidget; }
     // 0 after a normal run, nonzero when no sounder had been found by the end.
@@ -58,6 +60,7 @@ private:
     EchoDisplay m_Display;
     std::unique_ptr<CMainFrame> m_pFrame;
     std::unique_ptr<CBathyraView> m_pView;
+    std::unique_ptr<LineFileRecording> m_pLineFiles;  // after the view, before it goes
     EchogramWidget* m_pViewWidget = nullptr;
     bool m_ShutDown = false;
     int m_ExitStatus = 0;

@@ -37,8 +37,10 @@ struct FixedPrompt {
     std::string_view tooltip;
 };
 
-constexpr std::array<FixedPrompt, 18> kPrompts = {{
+constexpr std::array<FixedPrompt, 20> kPrompts = {{
     {command_id::kCheckForSounder, "Check the SCSI bus for the sounder", "Check SCSI for sounder"},
+    {command_id::kStartLine, "Start Record Line Data", "Start Record Line Data"},
+    {command_id::kEndLine, "End recording of Line Data", "End recording of Line Data"},
     {command_id::kUnitsMetres, "Set working units to metres", "Units=meters"},
     {command_id::kUnitsFeet, "Set working units to feet", "Units=feet"},
     {command_id::kUnitsFathoms, "Set working units to fathoms", "Units=fathoms"},
@@ -71,6 +73,7 @@ std::vector<MenuNode> BathyraMenuBar() {
         Submenu("&Sounder", {Item("Check for Sounder", command_id::kCheckForSounder)}),
         Submenu("&Display", {Item("&Toolbar", frame_command::kViewToolbar),
                              Item("&Status Bar", frame_command::kViewStatusBar)}),
+        Submenu("&Record", {Item("Start Line", command_id::kStartLine), Item("End Line", command_id::kEndLine)}),
         Submenu("Set&up",
                 {
                     Submenu("Working Units", {Item("Metres", command_id::kUnitsMetres),
