@@ -40,6 +40,7 @@ TEST(MenuTable, BuiltCommandsWithTheirIdentifiers) {
         {32822, "Serial to BCD (HF)"}, {32823, "Serial to BCD (LF)"},
         {32829, "Fix &Mark"},         {32830, "&Blank Screen"},
         {kAppAbout, "&About Bathyra..."},
+        {kStartLine, "Start Line"},   {kEndLine, "End Line"},
     };
     EXPECT_EQ(items, expected);
     const std::vector<MenuNode> bar = BathyraMenuBar();
@@ -54,6 +55,8 @@ TEST(MenuTable, PromptsAndTooltips) {
     };
     const Case cases[] = {
         {32781, "Check the SCSI bus for the sounder", "Check SCSI for sounder"},
+        {32786, "Start Record Line Data", "Start Record Line Data"},
+        {32787, "End recording of Line Data", "End recording of Line Data"},
         {32789, "Set working units to metres", "Units=meters"},
         {32791, "Set working units to fathoms", "Units=fathoms"},
         {32795, "Set TVG = Bottom referenced", "TVG=bottom ref'd"},
