@@ -21,6 +21,40 @@ TEST(CommandLine, TheDoneRunParsesCompletely) {
     EXPECT_EQ(r.options.simModel, SimModel::Dual);
 }
 
+TEST(CommandLine, ALineRecordedHeadless) {
+    const auto r = Parse({"--headless", "--simulate", "--fast", "--pings", "1500", "--line", "7", "--folder", "lines",
+                          "--formats=vmb,vma,sgy", "--compress", "--ascii-items", "record,heave"});
+    ASSERT_EQ(r.action, CommandLineAction::Run) << r.error;
+    const LineOptions& line = r.options.line;
+    EXPECT_TRUE(line.given);
+    EXPECT_EQ(line.line.lineNumber, 7);
+    EXPECT_EQ(line.line.folder, "lines");
+    EXPECT_TRUE(line.line.formats.binary && line.line.formats.ascii && line.line.formats.segY);
+    EXPECT_TRUE(line.line.compress);
+    ASSERT_TRUE(line.line.asciiItems);
+    EXPECT_TRUE((*line.line.asciiItems)[DepthItem::Heave]);
+
+    struct Case {
+        std::vector<std::string_view> args;
+        const char* error;
+    };
+    const Case bad[] = {
+        {{"--line", "7", "--formats", "vmb"}, "--line needs --headless (in the window, use Record, Start Line)"},
+        {{"--headless", "--line", "7"}, "--line needs --formats"},
+        {{"--headless", "--compress"}, "--compress needs --line"},
+        {{"--headless", "--line", "1000", "--formats", "vmb"}, "invalid value '1000' for --line (a line number from 1 to 999)"},
+        {{"--headless", "--line", "7", "--formats", "tif"},
+         "invalid value 'tif' for --formats (unknown line-file format 'tif' (use vmb, vma, sgy))"},
+        {{"--headless", "--compress=yes"}, "option '--compress' takes no argument"},
+        {{"--headless", "--line"}, "option '--line' requires an argument"},
+    };
+    for (const Case& c : bad) {
+        const auto e = Parse(c.args);
+        EXPECT_EQ(e.action, CommandLineAction::Error) << c.error;
+        EXPECT_EQ(e.error, c.error);
+    }
+}
+
 TEST(CommandLine, SimulatorOptionsInBothForms) {
     const auto r = Parse({"--headless", "--simulate", "--sim-model=lf", "--sim-firmware", "3.90", "--sim-seed=17",
                           "--sim-carrier", "off"});
