@@ -5,13 +5,16 @@
 // the highest rate that is that divided by a power of two (the receiver then
 // mixes the echo down to a quarter of that rate). Recording starts at the top
 // of the window, or at the transmit when the window starts above the transducer,
-// and ends at the bottom of the window. The amplitude follows the envelope.
+// and ends at the bottom of the window. The amplitude follows the envelope,
+// interpolated linearly between its samples, plus the receiver's noise.
 
+#include "simulator/gaussian_table.h"
 #include "simulator/sim_random.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace velmora::sim {
 
@@ -28,10 +31,28 @@ struct CarrierPlan {
 // sound speed is the sounder's setting in m/s.
 CarrierPlan PlanCarrier(double frequencyKHz, double windowTop, double windowBottom, double draft, double soundSpeed);
 
-// Writes plan.samples samples (at most out.size()) shaped by the envelope,
-// which spans windowTop..windowBottom.
-void SynthesizeCarrier(const CarrierPlan& plan, std::span<const std::uint8_t> envelope, double windowTop,
-                       double windowBottom, double draft, double soundSpeed, SimRandom& random,
-                       std::span<std::int16_t> out);
+// Makes the samples, with buffers it holds for its life: nothing is allocated
+// per record. The receiver's noise is a sequence of normal numbers made once
+// from the seed, of which each record takes the stretch from a random start;
+// the sequence is twice as long as the longest record, so no record repeats
+// its noise within itself.
+class CarrierSynthesizer {
+public:
+    static constexpr std::size_t kNoisePeriod = 65536;
+
+    CarrierSynthesizer(std::uint64_t seed, const GaussianTable& table);
+
+    // Writes plan.samples samples (at most out.size()) shaped by the envelope,
+    // which spans windowTop..windowBottom.
+    void Synthesize(const CarrierPlan& plan, std::span<const std::uint8_t> envelope, double windowTop,
+                    double windowBottom, double draft, double soundSpeed, SimRandom& random,
+                    std::span<std::int16_t> out);
+
+private:
+    void FollowEnvelope(std::span<const std::uint8_t> envelope, double p0, double dp, std::size_t count);
+
+    std::vector<float> m_noise;  // the sequence, its start repeated after it so that no stretch wraps
+    std::vector<float> m_level;  // the envelope level at each sample of the record being made
+};
 
 }  // namespace velmora::sim

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velmora::sim {
 
@@ -40,28 +41,41 @@ double BottomEchoLevel(const EchoInputs& in, double range) {
 
 double Counts(double db) { return std::pow(10.0, (db - kCalibration) / 20.0); }
 
-// Adds one echo: a rise over the pulse and an exponential tail.
+// Adds one echo: a rise over the pulse and an exponential tail, with speckle.
+// The tail's decay from sample to sample is a constant factor, so it is
+// carried along by multiplication.
 void AddEcho(std::array<double, kEnvelopeLength>& amp, double first, double sampleSpacing, double pulse,
-             double tail, double peak, SimRandom& random) {
+             double tail, double peak, GaussianDraws& gauss) {
     const std::size_t n = amp.size();
     if (peak <= 0) return;
     const double start = first / sampleSpacing;
     const double reach = (pulse + 6.0 * tail) / sampleSpacing;
     const double count = static_cast<double>(n);
     // Only the part of the echo that lies inside the window is drawn.
-    const auto from = static_cast<std::size_t>(std::clamp(std::floor(start), 0.0, count));
+    const auto from = static_cast<std::size_t>(std::clamp(std::ceil(start), 0.0, count));
     const auto to = static_cast<std::size_t>(std::clamp(std::ceil(start + reach) + 1.0, 0.0, count));
-    for (std::size_t i = from; i < to; ++i) {
+    const auto speckled = [&](double level) { return level * std::max(0.0, 1.0 + 0.2 * gauss.Normal()); };
+    // The rise: samples less than a pulse length after the start.
+    const auto riseEnd = static_cast<std::size_t>(
+        std::clamp(std::ceil(start + pulse / sampleSpacing), static_cast<double>(from), static_cast<double>(to)));
+    std::size_t i = from;
+    for (; i < riseEnd; ++i) {
         const double x = (static_cast<double>(i) - start) * sampleSpacing;
-        if (x < 0) continue;
-        const double shape = x < pulse ? x / pulse : std::exp(-(x - pulse) / tail);
-        amp[i] += peak * shape * std::max(0.0, 1.0 + 0.2 * random.QuickGaussian());
+        if (x >= pulse) break;
+        amp[i] += speckled(peak * x / pulse);
+    }
+    if (i >= to) return;
+    double level = peak * std::exp(-((static_cast<double>(i) - start) * sampleSpacing - pulse) / tail);
+    const double decay = std::exp(-sampleSpacing / tail);
+    for (; i < to; ++i) {
+        amp[i] += speckled(level);
+        level *= decay;
     }
 }
 
 }  // namespace
 
-void SynthesizeEcho(const EchoInputs& in, SimRandom& random, EchoResult& out) {
+void SynthesizeEcho(const EchoInputs& in, const GaussianTable& gaussian, SimRandom& random, EchoResult& out) {
     std::array<double, kEnvelopeLength> amp{};  // on the stack: no allocation per ping
     const double span = std::max(in.windowBottom - in.windowTop, 1e-3);
     const double spacing = span / static_cast<double>(kEnvelopeLength);
@@ -81,22 +95,47 @@ void SynthesizeEcho(const EchoInputs& in, SimRandom& random, EchoResult& out) {
 
     // Noise and volume reverberation, sample by sample (apparent range r).
     // In linear terms: the TVG is R, R squared or R times the bottom factor;
-    // volume reverberation falls as 1/R with absorption.
+    // volume reverberation falls as 1/R with absorption, whose factor from
+    // one sample to the next is constant and so is carried by multiplication.
     const double noiseBase = Counts(kNoiseLevel + gainDb);
     const double volumeBase = Counts(SourceLevel(in.power) + kVolumeScattering + gainDb);
     const double absorptionPerMetre = std::log(10.0) * 2.0 * Absorption(in.lf) / 1000.0 / 20.0;
     const double bottomFactor = std::sqrt(std::max(bottomRange, 1.0));  // 10 log Rb
+    const double firstDepth = in.windowTop + 0.5 * spacing;
+    const double firstRange = (firstDepth - in.draft) / k;  // true
+    const double rangeStep = spacing / k;
+    const int tvgMode = in.pingerMode ? 0 : in.tvg;
+    // Volume reverberation lies between the transducer and the bottom.
+    const double reverbFrom = std::ceil(-firstRange / rangeStep);
+    const double reverbTo = std::ceil((in.bottomDepth - firstDepth) / spacing);
+    const auto [volumeFirst, volumeEnd] = [&] {
+        if (in.pingerMode) return std::pair<std::size_t, std::size_t>{0, 0};
+        const auto clampIndex = [](double v) {
+            return static_cast<std::size_t>(std::clamp(v, 0.0, static_cast<double>(kEnvelopeLength)));
+        };
+        std::size_t a = clampIndex(reverbFrom);
+        // The first sample must lie below the transducer (r > 0).
+        while (a < kEnvelopeLength && firstRange + static_cast<double>(a) * rangeStep <= 0) ++a;
+        return std::pair<std::size_t, std::size_t>{a, std::max(a, clampIndex(reverbTo))};
+    }();
+    GaussianDraws gauss(gaussian, random);
+    double attenuation = std::exp(-absorptionPerMetre * (firstRange + static_cast<double>(volumeFirst) * rangeStep));
+    const double attenuationStep = std::exp(-absorptionPerMetre * rangeStep);
     for (std::size_t i = 0; i < kEnvelopeLength; ++i) {
-        const double z = in.windowTop + (static_cast<double>(i) + 0.5) * spacing;
-        const double r = (z - in.draft) / k;  // true range
+        const double r = firstRange + static_cast<double>(i) * rangeStep;
         const double rr = std::max(r, 1.0);
         double tvg = 1.0;
-        if (!in.pingerMode) {
-            tvg = in.tvg == 1 ? rr : in.tvg == 2 ? rr * rr : in.tvg == 3 ? rr * bottomFactor : 1.0;
+        double volumeTvg = 1.0 / rr;  // the TVG over R
+        switch (tvgMode) {
+        case 1: tvg = rr; volumeTvg = 1.0; break;
+        case 2: tvg = rr * rr; volumeTvg = rr; break;
+        case 3: tvg = rr * bottomFactor; volumeTvg = bottomFactor; break;
+        default: break;
         }
-        double a = noiseBase * tvg * std::fabs(random.QuickGaussian());
-        if (!in.pingerMode && r > 0 && z < in.bottomDepth) {
-            a += volumeBase * tvg / rr * std::exp(-absorptionPerMetre * r) * std::fabs(random.QuickGaussian());
+        double a = noiseBase * tvg * gauss.HalfNormal();
+        if (i >= volumeFirst && i < volumeEnd) {
+            a += volumeBase * volumeTvg * attenuation * gauss.HalfNormal();
+            attenuation *= attenuationStep;
         }
         amp[i] = a;
     }
@@ -104,7 +143,7 @@ void SynthesizeEcho(const EchoInputs& in, SimRandom& random, EchoResult& out) {
     const auto addTarget = [&](double trueRange, double levelDb, double tail) {
         const double apparent = in.draft + trueRange * k;  // depth below the surface as reported
         const double tvg = Tvg(in.tvg, trueRange, bottomRange);
-        AddEcho(amp, apparent - in.windowTop, spacing, pulse, tail, Counts(levelDb + gainDb + tvg), random);
+        AddEcho(amp, apparent - in.windowTop, spacing, pulse, tail, Counts(levelDb + gainDb + tvg), gauss);
     };
 
     if (in.pingerMode) {
@@ -114,11 +153,11 @@ void SynthesizeEcho(const EchoInputs& in, SimRandom& random, EchoResult& out) {
         double direct = std::fmod(in.pingerArrivalMs, 1000.0);
         if (direct < 0) direct += 1000.0;
         const double reflected = std::fmod(direct + 2.0 * 0.5 * bottomRange / in.waterSoundSpeed * 1000.0, 1000.0);
-        AddEcho(amp, direct / msPerMetre, spacing, 2.0 / msPerMetre, 3.0 / msPerMetre, 160.0 / scale, random);
-        AddEcho(amp, reflected / msPerMetre, spacing, 2.0 / msPerMetre, 8.0 / msPerMetre, 70.0 / scale, random);
+        AddEcho(amp, direct / msPerMetre, spacing, 2.0 / msPerMetre, 3.0 / msPerMetre, 160.0 / scale, gauss);
+        AddEcho(amp, reflected / msPerMetre, spacing, 2.0 / msPerMetre, 8.0 / msPerMetre, 70.0 / scale, gauss);
     } else {
         // Transmit pulse at the transducer: full scale, ringing down within half a metre.
-        AddEcho(amp, in.draft - in.windowTop, spacing, pulse, kRingDown, 2.0 * 255.0 / scale, random);
+        AddEcho(amp, in.draft - in.windowTop, spacing, pulse, kRingDown, 2.0 * 255.0 / scale, gauss);
         const double tail = 0.02 * bottomRange + pulse;
         addTarget(bottomRange, BottomEchoLevel(in, bottomRange), tail);
         addTarget(2.0 * bottomRange + in.draft, BottomEchoLevel(in, 2.0 * bottomRange) - kMultipleLoss, 2.0 * tail);
@@ -133,8 +172,9 @@ void SynthesizeEcho(const EchoInputs& in, SimRandom& random, EchoResult& out) {
         }
     }
 
+    // Every part is at least 0: rounding is adding a half and truncating.
     for (std::size_t i = 0; i < kEnvelopeLength; ++i) {
-        out.envelope[i] = static_cast<std::uint8_t>(std::clamp(std::lround(amp[i] * scale), 0L, 255L));
+        out.envelope[i] = static_cast<std::uint8_t>(std::min(amp[i] * scale + 0.5, 255.0));
     }
 
     const double threshold = ThresholdForSensitivity(in.sensitivity);

@@ -9,7 +9,9 @@
 // off the sounder does not transmit and no ping is made (the caller does not
 // ask for one).
 
+#include "simulator/carrier_synthesis.h"
 #include "simulator/echo_synthesis.h"
+#include "simulator/gaussian_table.h"
 #include "simulator/event_marks.h"
 #include "simulator/parameter_blocks.h"
 #include "simulator/sounder_traits.h"
@@ -77,6 +79,8 @@ private:
 
     SurveyModel m_survey;
     std::uint64_t m_seed;
+    GaussianTable m_gaussian;
+    CarrierSynthesizer m_carrier;
     EchoResult m_hfEcho;
     EchoResult m_lfEcho;
     std::vector<std::uint8_t> m_ping;
