@@ -8,7 +8,7 @@
 // and ends at the bottom of the window. The amplitude follows the envelope,
 // interpolated linearly between its samples, plus the receiver's noise.
 
-#include "simulator/gaussian_table.h"
+#include "simulator/noise_sequence.h"
 #include "simulator/sim_random.h"
 
 #include <cstddef>
@@ -20,6 +20,7 @@ namespace velmora::sim {
 
 // Samples a carrier record can hold: (65535 - 14) / 2.
 inline constexpr std::size_t kMaxCarrierSampleCount = 32760;
+static_assert(kMaxCarrierSampleCount <= NoiseSequence::kLongestStretch);
 
 struct CarrierPlan {
     double dataRate = 0;            // samples per second
@@ -31,27 +32,22 @@ struct CarrierPlan {
 // sound speed is the sounder's setting in m/s.
 CarrierPlan PlanCarrier(double frequencyKHz, double windowTop, double windowBottom, double draft, double soundSpeed);
 
-// Makes the samples, with buffers it holds for its life: nothing is allocated
-// per record. The receiver's noise is a sequence of normal numbers made once
-// from the seed, of which each record takes the stretch from a random start;
-// the sequence is twice as long as the longest record, so no record repeats
-// its noise within itself.
+// Makes the samples, with a buffer it holds for its life: nothing is
+// allocated per record. The receiver's noise is a stretch of the noise
+// sequence from a random start.
 class CarrierSynthesizer {
 public:
-    static constexpr std::size_t kNoisePeriod = 65536;
-
-    CarrierSynthesizer(std::uint64_t seed, const GaussianTable& table);
+    CarrierSynthesizer();
 
     // Writes plan.samples samples (at most out.size()) shaped by the envelope,
     // which spans windowTop..windowBottom.
     void Synthesize(const CarrierPlan& plan, std::span<const std::uint8_t> envelope, double windowTop,
-                    double windowBottom, double draft, double soundSpeed, SimRandom& random,
-                    std::span<std::int16_t> out);
+                    double windowBottom, double draft, double soundSpeed, const NoiseSequence& noise,
+                    SimRandom& random, std::span<std::int16_t> out);
 
 private:
     void FollowEnvelope(std::span<const std::uint8_t> envelope, double p0, double dp, std::size_t count);
 
-    std::vector<float> m_noise;  // the sequence, its start repeated after it so that no stretch wraps
     std::vector<float> m_level;  // the envelope level at each sample of the record being made
 };
 

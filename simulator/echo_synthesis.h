@@ -12,7 +12,7 @@
 // turns echo times into depths with its own sound-speed setting, so a setting
 // that differs from the water's scales every depth it reports.
 
-#include "simulator/gaussian_table.h"
+#include "simulator/noise_sequence.h"
 #include "simulator/sim_random.h"
 
 #include <array>
@@ -56,7 +56,7 @@ struct EchoResult {
 };
 
 // Fills `out` (reused between pings; nothing is allocated). The noise and
-// speckle are drawn from `random` through the table.
-void SynthesizeEcho(const EchoInputs& in, const GaussianTable& gaussian, SimRandom& random, EchoResult& out);
+// speckle are stretches of `noise` at starts drawn from `random`.
+void SynthesizeEcho(const EchoInputs& in, const NoiseSequence& noise, SimRandom& random, EchoResult& out);
 
 }  // namespace velmora::sim

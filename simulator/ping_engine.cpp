@@ -72,7 +72,7 @@ bool LfTransmits(const ParameterBlocks& blocks, const SounderTraits& traits) {
 PingEngine::PingEngine(std::uint64_t seed)
     : m_survey(seed),
       m_seed(seed),
-      m_carrier(seed, m_gaussian),
+      m_noise(seed),
       m_ping(kMaxPingRecordSize),
       m_hfCarrier(kCarrierBufferSize),
       m_lfCarrier(kCarrierBufferSize),
@@ -173,7 +173,7 @@ PingOutput PingEngine::MakePing(const ParameterBlocks& b, const SounderTraits& t
         in.pingerArrivalMs = m_pingerOffsetMs + request.pingerSlewMs + 500.0 * hard / m_survey.WaterSoundSpeed() +
                              1000.0;
         SimRandom channelRandom(MixBits(m_seed ^ (lf ? 0x4C46ull : 0x4846ull), request.serial));
-        SynthesizeEcho(in, m_gaussian, channelRandom, echo);
+        SynthesizeEcho(in, m_noise, channelRandom, echo);
     };
 
     std::optional<float> hfDepth;
@@ -244,7 +244,7 @@ std::size_t PingEngine::BuildCarrier(bool lf, const PingRequest& request, const 
     if (plan.samples == 0) return 0;
     SimRandom random(MixBits(m_seed ^ (lf ? 0xC4Full : 0xC4Eull), request.serial));
     const std::span<std::int16_t> samples(m_samples.data(), plan.samples);
-    m_carrier.Synthesize(plan, echo.envelope, top, bottom, draft, soundSpeed, random, samples);
+    m_carrier.Synthesize(plan, echo.envelope, top, bottom, draft, soundSpeed, m_noise, random, samples);
     CarrierRecordFields fields;
     fields.channelIdentifier = lf ? kLfChannelBit : 0;
     fields.recordNumber = request.recordNumber;

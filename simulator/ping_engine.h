@@ -11,7 +11,7 @@
 
 #include "simulator/carrier_synthesis.h"
 #include "simulator/echo_synthesis.h"
-#include "simulator/gaussian_table.h"
+#include "simulator/noise_sequence.h"
 #include "simulator/event_marks.h"
 #include "simulator/parameter_blocks.h"
 #include "simulator/sounder_traits.h"
@@ -79,7 +79,7 @@ private:
 
     SurveyModel m_survey;
     std::uint64_t m_seed;
-    GaussianTable m_gaussian;
+    NoiseSequence m_noise;
     CarrierSynthesizer m_carrier;
     EchoResult m_hfEcho;
     EchoResult m_lfEcho;
