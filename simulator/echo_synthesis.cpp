@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
+#include <cstdint>
 
 namespace velmora::sim {
 
@@ -106,13 +106,14 @@ void FillNoiseFloor(const NoiseFloor& f, const float* receiverNoise, const float
     for (std::size_t i = 0; i < kEnvelopeLength; i += kFloat4Lanes) {
         const Float4 r = f.firstRange + f.rangeStep * (kLaneIndex + static_cast<float>(i));
         const Float4 rr = Max(r, Float4{} + 1.0f);
-        Float4 tvg = Float4{} + 1.0f;
-        Float4 volumeTvg = 1.0f / rr;  // the TVG over R
+        // The TVG, and the TVG over R for the reverberation.
+        Float4 tvg;
+        Float4 volumeTvg;
         switch (f.tvgMode) {
         case 1: tvg = rr; volumeTvg = Float4{} + 1.0f; break;
         case 2: tvg = rr * rr; volumeTvg = rr; break;
         case 3: tvg = rr * f.bottomFactor; volumeTvg = Float4{} + f.bottomFactor; break;
-        default: break;
+        default: tvg = Float4{} + 1.0f; volumeTvg = 1.0f / rr; break;
         }
         const Int4 index = laneIndex + static_cast<std::int32_t>(i);
         const Int4 inVolume = (index >= f.volumeFirst) & (index < f.volumeEnd);

@@ -2,9 +2,9 @@
 // The per-sample randomness of the echo and carrier models: a fixed sequence
 // of standard normal numbers made once from the seed, from which a ping takes
 // stretches at random starts. Drawing every sample's numbers anew would cost
-// more than all the rest of a ping. The sequence is twice as long as the
-// longest stretch, so no stretch repeats within itself; two stretches share
-// numbers only where their starts lie close, and then at other samples.
+// more than all the rest of a ping. The sequence is longer than the longest
+// stretch, so no stretch repeats within itself; two stretches share numbers
+// only where their starts lie close, and then at other samples.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +15,7 @@ namespace velmora::sim {
 class NoiseSequence {
 public:
     static constexpr std::size_t kPeriod = 65536;
-    static constexpr std::size_t kLongestStretch = 32768;
+    static constexpr std::size_t kLongestStretch = 33792;
 
     explicit NoiseSequence(std::uint64_t seed);
 

@@ -75,8 +75,7 @@ PingEngine::PingEngine(std::uint64_t seed)
       m_noise(seed),
       m_ping(kMaxPingRecordSize),
       m_hfCarrier(kCarrierBufferSize),
-      m_lfCarrier(kCarrierBufferSize),
-      m_samples(kMaxCarrierSampleCount) {
+      m_lfCarrier(kCarrierBufferSize) {
     m_pingerOffsetMs = 1000.0 * HashUniform(MixBits(seed, 7), 0);
 }
 
@@ -243,8 +242,9 @@ std::size_t PingEngine::BuildCarrier(bool lf, const PingRequest& request, const 
     const CarrierPlan plan = PlanCarrier(lf ? kLfFrequencyKHz : kHfFrequencyKHz, top, bottom, draft, soundSpeed);
     if (plan.samples == 0) return 0;
     SimRandom random(MixBits(m_seed ^ (lf ? 0xC4Full : 0xC4Eull), request.serial));
-    const std::span<std::int16_t> samples(m_samples.data(), plan.samples);
-    m_carrier.Synthesize(plan, echo.envelope, top, bottom, draft, soundSpeed, m_noise, random, samples);
+    CarrierSynthesizer& synthesizer = lf ? m_lfCarrierSynthesizer : m_hfCarrierSynthesizer;
+    const std::span<const std::int16_t> samples =
+        synthesizer.Synthesize(plan, echo.envelope, top, bottom, draft, soundSpeed, m_noise, random);
     CarrierRecordFields fields;
     fields.channelIdentifier = lf ? kLfChannelBit : 0;
     fields.recordNumber = request.recordNumber;

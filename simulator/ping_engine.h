@@ -80,13 +80,13 @@ private:
     SurveyModel m_survey;
     std::uint64_t m_seed;
     NoiseSequence m_noise;
-    CarrierSynthesizer m_carrier;
+    CarrierSynthesizer m_hfCarrierSynthesizer;
+    CarrierSynthesizer m_lfCarrierSynthesizer;
     EchoResult m_hfEcho;
     EchoResult m_lfEcho;
     std::vector<std::uint8_t> m_ping;
     std::vector<std::uint8_t> m_hfCarrier;
     std::vector<std::uint8_t> m_lfCarrier;
-    std::vector<std::int16_t> m_samples;
     std::size_t m_pingLength = 0;
     std::size_t m_hfCarrierLength = 0;
     std::size_t m_lfCarrierLength = 0;
