@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <utility>
+#include <vector>
 
 namespace velmora::sim {
 namespace {
@@ -134,6 +136,43 @@ TEST_F(PingEngineTest, TheSameSeedAndTimesGiveTheSameBytes) {
         EXPECT_TRUE(std::ranges::equal(engine.HfCarrier(), other.HfCarrier()));
         EXPECT_FALSE(std::ranges::equal(engine.PingRecord(), differentSeed.PingRecord()));
     }
+}
+
+// The noise is drawn anew for every ping and channel: two pings at the same
+// time and place differ in the noise above the bottom, and so do the
+// channels. Manual gain keeps the levels themselves the same.
+TEST_F(PingEngineTest, NoiseDiffersFromPingToPingAndBetweenChannels) {
+    carriers = true;
+    blocks.Put(Field::HfAgc, 0);
+    blocks.Put(Field::LfAgc, 0);
+    blocks.Put(Field::HfGain, 200);
+    blocks.Put(Field::LfGain, 200);
+    // The water column between the ringing of the transmit pulse and the bottom.
+    const auto noise = [&](const PingOutput& out) {
+        CDataSubs subs;
+        Decode(subs);
+        const double spacing = (out.windowBottom - out.windowTop) / 1600.0;
+        const auto from = static_cast<std::size_t>((2.0 - out.windowTop) / spacing);
+        const auto to = static_cast<std::size_t>((0.7 * out.hfTrueDepth - out.windowTop) / spacing);
+        const auto hf = subs.HfBlock().Envelope();
+        const auto lf = subs.LfBlock().Envelope();
+        return std::pair{std::vector<std::uint8_t>(hf.begin() + from, hf.begin() + to),
+                         std::vector<std::uint8_t>(lf.begin() + from, lf.begin() + to)};
+    };
+    const auto differing = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i] ? 1 : 0;
+        return n;
+    };
+    const auto first = noise(Ping(1000));
+    const std::vector<std::uint8_t> firstHfCarrier(engine.HfCarrier().begin(), engine.HfCarrier().end());
+    engine.Reset();
+    const auto second = noise(Ping(1000));  // the next serial, at the same time
+    ASSERT_GT(first.first.size(), 100u);
+    EXPECT_GT(differing(first.first, second.first), first.first.size() / 2);
+    EXPECT_GT(differing(first.second, second.second), first.second.size() / 2);
+    EXPECT_GT(differing(first.first, first.second), first.first.size() / 2);
+    EXPECT_FALSE(std::ranges::equal(firstHfCarrier, engine.HfCarrier()));
 }
 
 TEST_F(PingEngineTest, EventMarkGoesIntoTheRecord) {
