@@ -24,7 +24,7 @@ constexpr auto kLanes = static_cast<Index>(kFloat4Lanes);
 // Samples are written eight at a time: two vectors of floats become one of
 // eight int16.
 constexpr Index kBlock = 2 * kLanes;
-// Stretches up to this long are all written with the same number of vectors;
+// Stretches up to this long are all written with the same number of blocks;
 // the sample buffer has room for that many samples past the last.
 constexpr Index kLongestFixedStretch = 64;
 
@@ -49,7 +49,12 @@ using Short8 [[gnu::vector_size(16)]] = std::int16_t;
 void StoreSamples(std::int16_t* out, Float4 low, Float4 high) {
     const auto a = std::bit_cast<Short8>(low + kRoundingBias);
     const auto b = std::bit_cast<Short8>(high + kRoundingBias);
-    const Short8 rounded = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
+    Short8 rounded;
+    if constexpr (std::endian::native == std::endian::little) {
+        rounded = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
+    } else {
+        rounded = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15);
+    }
     std::memcpy(out, &rounded, sizeof rounded);
 }
 

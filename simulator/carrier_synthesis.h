@@ -50,7 +50,7 @@ public:
 private:
     // Samples [first, first + written) follow envelope samples `from` to
     // `to` (the same one at the ends of the record), starting `offset` of
-    // the way; `written` covers the stretch in whole vectors, and what it
+    // the way; `written` covers the stretch in whole blocks, and what it
     // writes past the stretch the next one writes again.
     struct Stretch {
         std::int32_t first = 0;
