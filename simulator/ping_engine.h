@@ -11,8 +11,8 @@
 
 #include "simulator/carrier_synthesis.h"
 #include "simulator/echo_synthesis.h"
-#include "simulator/noise_sequence.h"
 #include "simulator/event_marks.h"
+#include "simulator/noise_sequence.h"
 #include "simulator/parameter_blocks.h"
 #include "simulator/sounder_traits.h"
 #include "simulator/survey_model.h"
