@@ -354,6 +354,56 @@ TEST_F(PingEngineTest, CarrierRecordsFitTheirBufferAndFollowTheWindow) {
     }
 }
 
+// Carrier records for geometries at the edges of the settings: the
+// transducer deep in or below a small window, deep phases, the extreme
+// sound speeds, other units. Every record fits and holds the samples its
+// header announces, and the samples stay within the full scale.
+TEST_F(PingEngineTest, CarrierRecordsFitAtTheEdgesOfTheSettings) {
+    carriers = true;
+    traits.capabilityLow |= 0x2000;  // phases up to 254
+    struct Case {
+        const char* what;
+        std::uint32_t units, range, phase, draft, soundSpeed;
+        bool recorded;  // some of the window lies below the transducer
+    };
+    const Case cases[] = {
+        {"10 m window, transducer 9.5 m deep", kMetres, 0, 1, 950, 1500, true},
+        {"10 m window, transducer below it", kMetres, 0, 1, 10000, 1500, false},
+        {"20 m window far down, slow sound", kMetres, 1, 254, 50, 1300, true},
+        {"5000 m window, fast sound, deep transducer", kMetres, 8, 1, 10000, 1700, true},
+        {"2000 m window, second phase", kMetres, 7, 2, 50, 1500, true},
+        {"feet, 10 ft window", kFeet, 0, 1, 164, 4921, true},
+        {"fathoms, 5000 fm window", kFathoms, 8, 1, 27, 820, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.Reset();
+        blocks = DefaultParameterBlocks(traits);
+        blocks.Put(Field::Units, c.units);
+        blocks.Put(Field::AutoPhase, 0);
+        blocks.Put(Field::Range, c.range);
+        blocks.Put(Field::Phase, c.phase);
+        blocks.Put(Field::HfDraft, c.draft);
+        blocks.Put(Field::LfDraft, c.draft);
+        blocks.Put(Field::SoundSpeed, c.soundSpeed);
+        for (int i = 0; i < 3; ++i) {
+            Ping(1000 + i * 1000);
+            EXPECT_EQ(!engine.HfCarrier().empty(), c.recorded);
+            EXPECT_EQ(!engine.LfCarrier().empty(), c.recorded);
+            for (const auto bytes : {engine.HfCarrier(), engine.LfCarrier()}) {
+                if (bytes.empty()) continue;
+                const CarrierRecordView view(bytes);
+                ASSERT_TRUE(view.Fits());
+                EXPECT_EQ(view.RecordLength(), bytes.size());
+                EXPECT_EQ(view.SampleCount(), view.AnnouncedSampleCount());
+                int largest = 0;
+                for (std::size_t k = 0; k < view.SampleCount(); ++k) largest = std::max(largest, std::abs(view.Sample(k)));
+                EXPECT_LT(largest, 32000);
+            }
+        }
+    }
+}
+
 TEST_F(PingEngineTest, CarrierIsStrongWhereTheEnvelopeIs) {
     carriers = true;
     blocks.Put(Field::Range, 2);
