@@ -1,9 +1,11 @@
 #include "simulator/echo_synthesis.h"
 
 #include "simulator/bottom_detector.h"
+#include "simulator/float4.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace velmora::sim {
 
@@ -40,29 +42,93 @@ double BottomEchoLevel(const EchoInputs& in, double range) {
 
 double Counts(double db) { return std::pow(10.0, (db - kCalibration) / 20.0); }
 
-// Adds one echo: a rise over the pulse and an exponential tail.
-void AddEcho(std::array<double, kEnvelopeLength>& amp, double first, double sampleSpacing, double pulse,
-             double tail, double peak, SimRandom& random) {
+using Envelope = std::array<float, kEnvelopeLength>;
+
+// Adds one echo: a rise over the pulse and an exponential tail, with speckle
+// (a factor 1 + 0.2 N(0, 1), at least 0) from `speckle`, one number per
+// sample. The tail's decay from sample to sample is a constant factor, so it
+// is carried along by multiplication.
+void AddEcho(Envelope& amp, double first, double sampleSpacing, double pulse, double tail, double peak,
+             const float* speckle) {
     const std::size_t n = amp.size();
     if (peak <= 0) return;
     const double start = first / sampleSpacing;
     const double reach = (pulse + 6.0 * tail) / sampleSpacing;
     const double count = static_cast<double>(n);
     // Only the part of the echo that lies inside the window is drawn.
-    const auto from = static_cast<std::size_t>(std::clamp(std::floor(start), 0.0, count));
+    const auto from = static_cast<std::size_t>(std::clamp(std::ceil(start), 0.0, count));
     const auto to = static_cast<std::size_t>(std::clamp(std::ceil(start + reach) + 1.0, 0.0, count));
-    for (std::size_t i = from; i < to; ++i) {
+    const auto speckled = [&](std::size_t i, double level) {
+        return static_cast<float>(level * std::max(0.0, 1.0 + 0.2 * speckle[i - from]));
+    };
+    // The rise: samples less than a pulse length after the start.
+    const auto riseEnd = static_cast<std::size_t>(
+        std::clamp(std::ceil(start + pulse / sampleSpacing), static_cast<double>(from), static_cast<double>(to)));
+    std::size_t i = from;
+    for (; i < riseEnd; ++i) {
         const double x = (static_cast<double>(i) - start) * sampleSpacing;
-        if (x < 0) continue;
-        const double shape = x < pulse ? x / pulse : std::exp(-(x - pulse) / tail);
-        amp[i] += peak * shape * std::max(0.0, 1.0 + 0.2 * random.QuickGaussian());
+        if (x >= pulse) break;
+        amp[i] += speckled(i, peak * x / pulse);
+    }
+    if (i >= to) return;
+    double level = peak * std::exp(-((static_cast<double>(i) - start) * sampleSpacing - pulse) / tail);
+    const double decay = std::exp(-sampleSpacing / tail);
+    for (; i < to; ++i) {
+        amp[i] += speckled(i, level);
+        level *= decay;
+    }
+}
+
+// Receiver noise and volume reverberation over the whole window, four
+// samples at a time. The TVG in linear terms is 1, R, R squared or R times
+// the bottom factor; reverberation falls as 1/R with absorption, whose factor
+// from one sample to the next is constant and so is carried by multiplication.
+struct NoiseFloor {
+    float firstRange = 0;  // true range of the first sample, m
+    float rangeStep = 0;
+    int tvgMode = 0;
+    float bottomFactor = 1;
+    float noiseBase = 0;   // counts at a TVG of 1
+    float volumeBase = 0;
+    float absorptionPerMetre = 0;  // of amplitude, natural log
+    std::int32_t volumeFirst = 0;  // samples with reverberation: below the transducer, above the bottom
+    std::int32_t volumeEnd = 0;
+};
+
+void FillNoiseFloor(const NoiseFloor& f, const float* receiverNoise, const float* reverbNoise, Envelope& amp) {
+    // Below this the reverberation is nothing, and stopping there keeps
+    // denormal numbers out of the products.
+    constexpr float kNegligible = 1e-30f;
+    const float step = std::exp(-f.absorptionPerMetre * f.rangeStep);
+    const float step4 = step * step * step * step;
+    Float4 attenuation = std::exp(-f.absorptionPerMetre * f.firstRange) * Float4{1, step, step * step, step * step * step};
+    const Int4 laneIndex{0, 1, 2, 3};
+    for (std::size_t i = 0; i < kEnvelopeLength; i += kFloat4Lanes) {
+        const Float4 r = f.firstRange + f.rangeStep * (kLaneIndex + static_cast<float>(i));
+        const Float4 rr = Max(r, Float4{} + 1.0f);
+        // The TVG, and the TVG over R for the reverberation.
+        Float4 tvg;
+        Float4 volumeTvg;
+        switch (f.tvgMode) {
+        case 1: tvg = rr; volumeTvg = Float4{} + 1.0f; break;
+        case 2: tvg = rr * rr; volumeTvg = rr; break;
+        case 3: tvg = rr * f.bottomFactor; volumeTvg = Float4{} + f.bottomFactor; break;
+        default: tvg = Float4{} + 1.0f; volumeTvg = 1.0f / rr; break;
+        }
+        const Int4 index = laneIndex + static_cast<std::int32_t>(i);
+        const Int4 inVolume = (index >= f.volumeFirst) & (index < f.volumeEnd);
+        const Float4 noise = f.noiseBase * tvg * Abs(LoadFloat4(receiverNoise + i));
+        const Float4 volume = f.volumeBase * volumeTvg * attenuation * Abs(LoadFloat4(reverbNoise + i));
+        StoreFloat4(amp.data() + i, noise + Where(inVolume, volume));
+        attenuation *= step4;
+        attenuation = Where(attenuation > kNegligible, attenuation);
     }
 }
 
 }  // namespace
 
-void SynthesizeEcho(const EchoInputs& in, SimRandom& random, EchoResult& out) {
-    std::array<double, kEnvelopeLength> amp{};  // on the stack: no allocation per ping
+void SynthesizeEcho(const EchoInputs& in, const NoiseSequence& noise, SimRandom& random, EchoResult& out) {
+    alignas(16) Envelope amp;  // on the stack: no allocation per ping
     const double span = std::max(in.windowBottom - in.windowTop, 1e-3);
     const double spacing = span / static_cast<double>(kEnvelopeLength);
     // Apparent distances (as the sounder measures them) are true ones times k.
@@ -79,32 +145,35 @@ void SynthesizeEcho(const EchoInputs& in, SimRandom& random, EchoResult& out) {
     }
     out.receiveGain = static_cast<std::uint8_t>(std::lround(gainDb / kGainStepDb));
 
-    // Noise and volume reverberation, sample by sample (apparent range r).
-    // In linear terms: the TVG is R, R squared or R times the bottom factor;
-    // volume reverberation falls as 1/R with absorption.
-    const double noiseBase = Counts(kNoiseLevel + gainDb);
-    const double volumeBase = Counts(SourceLevel(in.power) + kVolumeScattering + gainDb);
-    const double absorptionPerMetre = std::log(10.0) * 2.0 * Absorption(in.lf) / 1000.0 / 20.0;
-    const double bottomFactor = std::sqrt(std::max(bottomRange, 1.0));  // 10 log Rb
-    for (std::size_t i = 0; i < kEnvelopeLength; ++i) {
-        const double z = in.windowTop + (static_cast<double>(i) + 0.5) * spacing;
-        const double r = (z - in.draft) / k;  // true range
-        const double rr = std::max(r, 1.0);
-        double tvg = 1.0;
-        if (!in.pingerMode) {
-            tvg = in.tvg == 1 ? rr : in.tvg == 2 ? rr * rr : in.tvg == 3 ? rr * bottomFactor : 1.0;
-        }
-        double a = noiseBase * tvg * std::fabs(random.QuickGaussian());
-        if (!in.pingerMode && r > 0 && z < in.bottomDepth) {
-            a += volumeBase * tvg / rr * std::exp(-absorptionPerMetre * r) * std::fabs(random.QuickGaussian());
-        }
-        amp[i] = a;
+    // Noise and volume reverberation (apparent range r).
+    const double firstDepth = in.windowTop + 0.5 * spacing;
+    const double firstRange = (firstDepth - in.draft) / k;  // true
+    const double rangeStep = spacing / k;
+    NoiseFloor noiseFloor;
+    noiseFloor.firstRange = static_cast<float>(firstRange);
+    noiseFloor.rangeStep = static_cast<float>(rangeStep);
+    noiseFloor.tvgMode = in.pingerMode ? 0 : in.tvg;
+    noiseFloor.bottomFactor = static_cast<float>(std::sqrt(std::max(bottomRange, 1.0)));  // 10 log Rb
+    noiseFloor.noiseBase = static_cast<float>(Counts(kNoiseLevel + gainDb));
+    noiseFloor.volumeBase = static_cast<float>(Counts(SourceLevel(in.power) + kVolumeScattering + gainDb));
+    noiseFloor.absorptionPerMetre = static_cast<float>(std::log(10.0) * 2.0 * Absorption(in.lf) / 1000.0 / 20.0);
+    if (!in.pingerMode) {
+        // Volume reverberation lies between the transducer (r > 0) and the bottom.
+        const auto clampIndex = [](double v) {
+            return static_cast<std::int32_t>(std::clamp(v, 0.0, static_cast<double>(kEnvelopeLength)));
+        };
+        std::int32_t first = clampIndex(std::ceil(-firstRange / rangeStep));
+        while (first < static_cast<std::int32_t>(kEnvelopeLength) && firstRange + first * rangeStep <= 0) ++first;
+        noiseFloor.volumeFirst = first;
+        noiseFloor.volumeEnd = std::max(first, clampIndex(std::ceil((in.bottomDepth - firstDepth) / spacing)));
     }
+    const auto stretch = [&] { return noise.Stretch(random.Next()); };
+    FillNoiseFloor(noiseFloor, stretch(), stretch(), amp);
 
     const auto addTarget = [&](double trueRange, double levelDb, double tail) {
         const double apparent = in.draft + trueRange * k;  // depth below the surface as reported
         const double tvg = Tvg(in.tvg, trueRange, bottomRange);
-        AddEcho(amp, apparent - in.windowTop, spacing, pulse, tail, Counts(levelDb + gainDb + tvg), random);
+        AddEcho(amp, apparent - in.windowTop, spacing, pulse, tail, Counts(levelDb + gainDb + tvg), stretch());
     };
 
     if (in.pingerMode) {
@@ -114,11 +183,11 @@ void SynthesizeEcho(const EchoInputs& in, SimRandom& random, EchoResult& out) {
         double direct = std::fmod(in.pingerArrivalMs, 1000.0);
         if (direct < 0) direct += 1000.0;
         const double reflected = std::fmod(direct + 2.0 * 0.5 * bottomRange / in.waterSoundSpeed * 1000.0, 1000.0);
-        AddEcho(amp, direct / msPerMetre, spacing, 2.0 / msPerMetre, 3.0 / msPerMetre, 160.0 / scale, random);
-        AddEcho(amp, reflected / msPerMetre, spacing, 2.0 / msPerMetre, 8.0 / msPerMetre, 70.0 / scale, random);
+        AddEcho(amp, direct / msPerMetre, spacing, 2.0 / msPerMetre, 3.0 / msPerMetre, 160.0 / scale, stretch());
+        AddEcho(amp, reflected / msPerMetre, spacing, 2.0 / msPerMetre, 8.0 / msPerMetre, 70.0 / scale, stretch());
     } else {
         // Transmit pulse at the transducer: full scale, ringing down within half a metre.
-        AddEcho(amp, in.draft - in.windowTop, spacing, pulse, kRingDown, 2.0 * 255.0 / scale, random);
+        AddEcho(amp, in.draft - in.windowTop, spacing, pulse, kRingDown, 2.0 * 255.0 / scale, stretch());
         const double tail = 0.02 * bottomRange + pulse;
         addTarget(bottomRange, BottomEchoLevel(in, bottomRange), tail);
         addTarget(2.0 * bottomRange + in.draft, BottomEchoLevel(in, 2.0 * bottomRange) - kMultipleLoss, 2.0 * tail);
@@ -133,8 +202,12 @@ void SynthesizeEcho(const EchoInputs& in, SimRandom& random, EchoResult& out) {
         }
     }
 
-    for (std::size_t i = 0; i < kEnvelopeLength; ++i) {
-        out.envelope[i] = static_cast<std::uint8_t>(std::clamp(std::lround(amp[i] * scale), 0L, 255L));
+    // Every part is at least 0: rounding is adding a half and truncating.
+    const auto outScale = static_cast<float>(scale);
+    for (std::size_t i = 0; i < kEnvelopeLength; i += kFloat4Lanes) {
+        const Float4 counts = Min(LoadFloat4(amp.data() + i) * outScale + 0.5f, Float4{} + 255.0f);
+        const Int4 whole = __builtin_convertvector(counts, Int4);
+        for (std::size_t m = 0; m < kFloat4Lanes; ++m) out.envelope[i + m] = static_cast<std::uint8_t>(whole[m]);
     }
 
     const double threshold = ThresholdForSensitivity(in.sensitivity);

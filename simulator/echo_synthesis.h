@@ -12,6 +12,7 @@
 // turns echo times into depths with its own sound-speed setting, so a setting
 // that differs from the water's scales every depth it reports.
 
+#include "simulator/noise_sequence.h"
 #include "simulator/sim_random.h"
 
 #include <array>
@@ -54,7 +55,8 @@ struct EchoResult {
     std::uint16_t echoThreshold = 0;  // 0..32767 full scale
 };
 
-// Fills `out` (reused between pings; nothing is allocated).
-void SynthesizeEcho(const EchoInputs& in, SimRandom& random, EchoResult& out);
+// Fills `out` (reused between pings; nothing is allocated). The noise and
+// speckle are stretches of `noise` at starts drawn from `random`.
+void SynthesizeEcho(const EchoInputs& in, const NoiseSequence& noise, SimRandom& random, EchoResult& out);
 
 }  // namespace velmora::sim

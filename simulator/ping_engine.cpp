@@ -72,10 +72,10 @@ bool LfTransmits(const ParameterBlocks& blocks, const SounderTraits& traits) {
 PingEngine::PingEngine(std::uint64_t seed)
     : m_survey(seed),
       m_seed(seed),
+      m_noise(seed),
       m_ping(kMaxPingRecordSize),
       m_hfCarrier(kCarrierBufferSize),
-      m_lfCarrier(kCarrierBufferSize),
-      m_samples(kMaxCarrierSampleCount) {
+      m_lfCarrier(kCarrierBufferSize) {
     m_pingerOffsetMs = 1000.0 * HashUniform(MixBits(seed, 7), 0);
 }
 
@@ -172,7 +172,7 @@ PingOutput PingEngine::MakePing(const ParameterBlocks& b, const SounderTraits& t
         in.pingerArrivalMs = m_pingerOffsetMs + request.pingerSlewMs + 500.0 * hard / m_survey.WaterSoundSpeed() +
                              1000.0;
         SimRandom channelRandom(MixBits(m_seed ^ (lf ? 0x4C46ull : 0x4846ull), request.serial));
-        SynthesizeEcho(in, channelRandom, echo);
+        SynthesizeEcho(in, m_noise, channelRandom, echo);
     };
 
     std::optional<float> hfDepth;
@@ -242,8 +242,9 @@ std::size_t PingEngine::BuildCarrier(bool lf, const PingRequest& request, const 
     const CarrierPlan plan = PlanCarrier(lf ? kLfFrequencyKHz : kHfFrequencyKHz, top, bottom, draft, soundSpeed);
     if (plan.samples == 0) return 0;
     SimRandom random(MixBits(m_seed ^ (lf ? 0xC4Full : 0xC4Eull), request.serial));
-    const std::span<std::int16_t> samples(m_samples.data(), plan.samples);
-    SynthesizeCarrier(plan, echo.envelope, top, bottom, draft, soundSpeed, random, samples);
+    CarrierSynthesizer& synthesizer = lf ? m_lfCarrierSynthesizer : m_hfCarrierSynthesizer;
+    const std::span<const std::int16_t> samples =
+        synthesizer.Synthesize(plan, echo.envelope, top, bottom, draft, soundSpeed, m_noise, random);
     CarrierRecordFields fields;
     fields.channelIdentifier = lf ? kLfChannelBit : 0;
     fields.recordNumber = request.recordNumber;

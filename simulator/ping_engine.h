@@ -9,8 +9,10 @@
 // off the sounder does not transmit and no ping is made (the caller does not
 // ask for one).
 
+#include "simulator/carrier_synthesis.h"
 #include "simulator/echo_synthesis.h"
 #include "simulator/event_marks.h"
+#include "simulator/noise_sequence.h"
 #include "simulator/parameter_blocks.h"
 #include "simulator/sounder_traits.h"
 #include "simulator/survey_model.h"
@@ -77,12 +79,14 @@ private:
 
     SurveyModel m_survey;
     std::uint64_t m_seed;
+    NoiseSequence m_noise;
+    CarrierSynthesizer m_hfCarrierSynthesizer;
+    CarrierSynthesizer m_lfCarrierSynthesizer;
     EchoResult m_hfEcho;
     EchoResult m_lfEcho;
     std::vector<std::uint8_t> m_ping;
     std::vector<std::uint8_t> m_hfCarrier;
     std::vector<std::uint8_t> m_lfCarrier;
-    std::vector<std::int16_t> m_samples;
     std::size_t m_pingLength = 0;
     std::size_t m_hfCarrierLength = 0;
     std::size_t m_lfCarrierLength = 0;

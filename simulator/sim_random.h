@@ -38,16 +38,6 @@ public:
         return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
     }
 
-    // Nearly normal (sum of four uniforms, mean 0, variance 1, within +-3.5):
-    // one draw per value, for the noise of every sample.
-    double QuickGaussian() {
-        const std::uint64_t bits = Next();
-        const double sum = static_cast<double>((bits & 0xFFFF) + ((bits >> 16) & 0xFFFF) + ((bits >> 32) & 0xFFFF) +
-                                               (bits >> 48)) /
-                           65536.0;
-        return (sum - 2.0) * 1.7320508075688772;
-    }
-
 private:
     std::uint64_t m_state;
 };

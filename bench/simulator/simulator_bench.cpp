@@ -2,7 +2,9 @@
 // carrier records, on its own and through the SCSI target as the PC's poll
 // reads it (status, LF carrier, HF carrier, ping record). The peer is copying
 // the same bytes the poll moves, so the ratio says how much of a poll is the
-// sounder's own work. Run with --benchmark_counters_tabular=true.
+// sounder's own work. The PC's control cycle wants 5,000 pings per second with
+// both carriers, so the simulator should make at least 20,000 at every window
+// size. Run with --benchmark_counters_tabular=true.
 
 #include "simulator/block_layout.h"
 #include "simulator/parameter_defaults.h"
@@ -50,12 +52,17 @@ void BM_PingWithoutCarriers(benchmark::State& state) {
     MakePings(state, false, static_cast<std::uint32_t>(state.range(0)));
 }
 
-// The poll through the SCSI target, in fast mode: a new ping at every status read.
-void BM_PollThroughTarget(benchmark::State& state) {
+// The poll through the SCSI target, in fast mode: a new ping at every status
+// read. A range code of 0xFF keeps the default window (50 m).
+void PollThroughTarget(benchmark::State& state, std::uint32_t range) {
     SounderConfig config;
     config.fast = true;
     ManualSimClock clock;
     SimulatedSounder sounder(config, clock);
+    if (range != 0xFF && sounder.SetParameter(Field::Range, range) != SetOutcome::Accepted) {
+        state.SkipWithError("range refused");
+        return;
+    }
     SounderScsiTarget target(sounder);
     std::vector<std::uint8_t> buffer(65536);
     std::array<std::uint8_t, 6> cdb{};
@@ -67,18 +74,29 @@ void BM_PollThroughTarget(benchmark::State& state) {
         c.data = std::span(buffer).first(length);
         return target.Execute(c, {});
     };
+    std::size_t bytes = 0;
+    bool bothCarriers = true;
     for (auto _ : state) {
         read(2, kStatusBlockSize);
+        bothCarriers = bothCarriers && buffer[status_field::kLfCarrierReady] == 1 &&
+                       buffer[status_field::kHfCarrierReady] == 1;
         const std::uint16_t ping = static_cast<std::uint16_t>(buffer[4] | buffer[5] << 8);
         const std::uint16_t lf = static_cast<std::uint16_t>(buffer[6] | buffer[7] << 8);
         const std::uint16_t hf = static_cast<std::uint16_t>(buffer[8] | buffer[9] << 8);
-        read(14, lf);
-        read(15, hf);
-        read(1, ping);
+        bytes += read(14, lf).transferred;
+        bytes += read(15, hf).transferred;
+        bytes += read(1, ping).transferred;
         benchmark::DoNotOptimize(buffer.data());
     }
+    if (!bothCarriers) state.SkipWithError("a poll found a carrier not ready");
     state.counters["pings/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+void BM_PollThroughTarget(benchmark::State& state) { PollThroughTarget(state, 0xFF); }
+void BM_PollWithBothCarriers(benchmark::State& state) {
+    PollThroughTarget(state, static_cast<std::uint32_t>(state.range(0)));
 }
 
 // Peer: moving the bytes of one poll (the three records) with memcpy.
@@ -103,10 +121,12 @@ void BM_PeerCopyPollBytes(benchmark::State& state) {
 }
 
 // Range codes 1 (20 m: short carriers at the full rate) and 5 (500 m: the
-// longest carrier records).
-BENCHMARK(BM_PingWithBothCarriers)->Arg(1)->Arg(5);
+// longest carrier records); with carriers every window size, 0 (10 m) to
+// 8 (5000 m).
+BENCHMARK(BM_PingWithBothCarriers)->DenseRange(0, 8);
 BENCHMARK(BM_PingWithoutCarriers)->Arg(1)->Arg(5);
 BENCHMARK(BM_PollThroughTarget);
+BENCHMARK(BM_PollWithBothCarriers)->Arg(1)->Arg(5)->Arg(8);
 BENCHMARK(BM_PeerCopyPollBytes);
 
 }  // namespace

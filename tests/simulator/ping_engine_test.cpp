@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <utility>
+#include <vector>
 
 namespace velmora::sim {
 namespace {
@@ -134,6 +136,43 @@ TEST_F(PingEngineTest, TheSameSeedAndTimesGiveTheSameBytes) {
         EXPECT_TRUE(std::ranges::equal(engine.HfCarrier(), other.HfCarrier()));
         EXPECT_FALSE(std::ranges::equal(engine.PingRecord(), differentSeed.PingRecord()));
     }
+}
+
+// The noise is drawn anew for every ping and channel: two pings at the same
+// time and place differ in the noise above the bottom, and so do the
+// channels. Manual gain keeps the levels themselves the same.
+TEST_F(PingEngineTest, NoiseDiffersFromPingToPingAndBetweenChannels) {
+    carriers = true;
+    blocks.Put(Field::HfAgc, 0);
+    blocks.Put(Field::LfAgc, 0);
+    blocks.Put(Field::HfGain, 200);
+    blocks.Put(Field::LfGain, 200);
+    // The water column between the ringing of the transmit pulse and the bottom.
+    const auto noise = [&](const PingOutput& out) {
+        CDataSubs subs;
+        Decode(subs);
+        const double spacing = (out.windowBottom - out.windowTop) / 1600.0;
+        const auto from = static_cast<std::size_t>((2.0 - out.windowTop) / spacing);
+        const auto to = static_cast<std::size_t>((0.7 * out.hfTrueDepth - out.windowTop) / spacing);
+        const auto hf = subs.HfBlock().Envelope();
+        const auto lf = subs.LfBlock().Envelope();
+        return std::pair{std::vector<std::uint8_t>(hf.begin() + from, hf.begin() + to),
+                         std::vector<std::uint8_t>(lf.begin() + from, lf.begin() + to)};
+    };
+    const auto differing = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i] ? 1 : 0;
+        return n;
+    };
+    const auto first = noise(Ping(1000));
+    const std::vector<std::uint8_t> firstHfCarrier(engine.HfCarrier().begin(), engine.HfCarrier().end());
+    engine.Reset();
+    const auto second = noise(Ping(1000));  // the next serial, at the same time
+    ASSERT_GT(first.first.size(), 100u);
+    EXPECT_GT(differing(first.first, second.first), first.first.size() / 2);
+    EXPECT_GT(differing(first.second, second.second), first.second.size() / 2);
+    EXPECT_GT(differing(first.first, first.second), first.first.size() / 2);
+    EXPECT_FALSE(std::ranges::equal(firstHfCarrier, engine.HfCarrier()));
 }
 
 TEST_F(PingEngineTest, EventMarkGoesIntoTheRecord) {
@@ -312,6 +351,56 @@ TEST_F(PingEngineTest, CarrierRecordsFitTheirBufferAndFollowTheWindow) {
         EXPECT_LE(lf.DataRate(), lastRate);
         lastRate = lf.DataRate();
         EXPECT_EQ(CarrierRecordView(engine.HfCarrier()).ChannelIdentifier(), 0);
+    }
+}
+
+// Carrier records for geometries at the edges of the settings: the
+// transducer deep in or below a small window, deep phases, the extreme
+// sound speeds, other units. Every record fits and holds the samples its
+// header announces, and the samples stay within the full scale.
+TEST_F(PingEngineTest, CarrierRecordsFitAtTheEdgesOfTheSettings) {
+    carriers = true;
+    traits.capabilityLow |= 0x2000;  // phases up to 254
+    struct Case {
+        const char* what;
+        std::uint32_t units, range, phase, draft, soundSpeed;
+        bool recorded;  // some of the window lies below the transducer
+    };
+    const Case cases[] = {
+        {"10 m window, transducer 9.5 m deep", kMetres, 0, 1, 950, 1500, true},
+        {"10 m window, transducer below it", kMetres, 0, 1, 10000, 1500, false},
+        {"20 m window far down, slow sound", kMetres, 1, 254, 50, 1300, true},
+        {"5000 m window, fast sound, deep transducer", kMetres, 8, 1, 10000, 1700, true},
+        {"2000 m window, second phase", kMetres, 7, 2, 50, 1500, true},
+        {"feet, 10 ft window", kFeet, 0, 1, 164, 4921, true},
+        {"fathoms, 5000 fm window", kFathoms, 8, 1, 27, 820, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.Reset();
+        blocks = DefaultParameterBlocks(traits);
+        blocks.Put(Field::Units, c.units);
+        blocks.Put(Field::AutoPhase, 0);
+        blocks.Put(Field::Range, c.range);
+        blocks.Put(Field::Phase, c.phase);
+        blocks.Put(Field::HfDraft, c.draft);
+        blocks.Put(Field::LfDraft, c.draft);
+        blocks.Put(Field::SoundSpeed, c.soundSpeed);
+        for (int i = 0; i < 3; ++i) {
+            Ping(1000 + i * 1000);
+            EXPECT_EQ(!engine.HfCarrier().empty(), c.recorded);
+            EXPECT_EQ(!engine.LfCarrier().empty(), c.recorded);
+            for (const auto bytes : {engine.HfCarrier(), engine.LfCarrier()}) {
+                if (bytes.empty()) continue;
+                const CarrierRecordView view(bytes);
+                ASSERT_TRUE(view.Fits());
+                EXPECT_EQ(view.RecordLength(), bytes.size());
+                EXPECT_EQ(view.SampleCount(), view.AnnouncedSampleCount());
+                int largest = 0;
+                for (std::size_t k = 0; k < view.SampleCount(); ++k) largest = std::max(largest, std::abs(view.Sample(k)));
+                EXPECT_LT(largest, 32000);
+            }
+        }
     }
 }
 
