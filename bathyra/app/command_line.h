@@ -22,6 +22,10 @@ struct BathyraOptions {
     std::optional<std::uint64_t> pings;  // stop after this many pings
     bool fast = false;            // virtual time
     bool printPings = false;
+    std::string config;           // --config: a configuration file applied once the sounder is found
+    std::string saveConfig;       // --save-config: the sounder's setup saved here at exit
+    std::string remoteControl;    // --remote-control: the file the 3-minute check watches
+    std::optional<std::uint64_t> rcTickMs;  // --rc-tick-ms: the remote-control tick instead of 30 000 ms
 };
 
 enum class CommandLineAction { Run, Help, Version, Error };

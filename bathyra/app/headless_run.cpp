@@ -1,5 +1,6 @@
 #include "bathyra/app/headless_run.h"
 
+#include "bathyra/app/headless_config.h"
 #include "bathyra/app/ping_report.h"
 #include "bathyra/core/bathyra_view.h"
 #include "platform/host/console_host.h"
@@ -42,16 +43,30 @@ int RunHeadless(const BathyraOptions& options, const SimulatedBusFactory& makeSi
     int status = kExitOk;
     {
         CBathyraView view(host, manager, handOver);
+        HeadlessConfig config(options, host);
+        config.Prepare(view);
         view.OnCreate();
         if (!view.EchoScsi().AspiReady()) {
             status = kExitNoSounder;
         } else {
+            bool configFailed = false;
             host.Run([&] {
                 if (view.LastResult() == SounderResult::NotFound) return true;
+                if (!config.OnCycle(view)) {
+                    configFailed = true;
+                    return true;
+                }
                 if (options.pings && view.PingsProcessed() >= *options.pings) return true;
                 return io.interrupted && io.interrupted();
             });
             if (view.LastResult() == SounderResult::NotFound) status = kExitNoSounder;
+            if (configFailed) status = kExitFailed;
+            if (config.Applied()) {
+                // The exchanges a file asked for go out before the setup is saved or control restored.
+                while (host.DispatchOnePending()) {
+                }
+            }
+            if (!config.AtExit(view)) status = kExitFailed;
         }
         view.OnDestroy();
         if (options.printPings && status == kExitOk) {

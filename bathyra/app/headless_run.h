@@ -15,6 +15,7 @@ namespace velmora {
 // Exit status.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitNoSounder = 1;  // no sounder found, or the SCSI manager did not start
+inline constexpr int kExitFailed = 1;     // a configuration file could not be applied, watched or saved
 inline constexpr int kExitUsage = 2;
 
 // Makes the in-process simulator the options describe; null when it cannot.
