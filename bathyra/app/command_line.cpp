@@ -24,6 +24,18 @@ bool IsVersionText(std::string_view text) {
     return true;
 }
 
+// "WxH" with both sides from 1 to kMaxSnapshotSide.
+bool ParseSize(std::string_view text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    const auto w = ParseUnsigned(text.substr(0, x));
+    const auto h = ParseUnsigned(text.substr(x + 1));
+    if (!w || !h || *w == 0 || *h == 0 || *w > kMaxSnapshotSide || *h > kMaxSnapshotSide) return false;
+    width = static_cast<int>(*w);
+    height = static_cast<int>(*h);
+    return true;
+}
+
 ParsedCommandLine Fail(std::string message) {
     ParsedCommandLine r;
     r.action = CommandLineAction::Error;
@@ -37,6 +49,7 @@ ParsedCommandLine ParseBathyraCommandLine(std::span<const std::string_view> args
     ParsedCommandLine result;
     BathyraOptions& o = result.options;
     bool simOptionGiven = false;
+    bool sizeGiven = false;
     std::string_view firstSimOption;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -132,6 +145,18 @@ ParsedCommandLine ParseBathyraCommandLine(std::span<const std::string_view> args
             if (!take()) return needsValue();
             o.pings = ParseUnsigned(value);
             if (!o.pings || *o.pings == 0) return badValue("a whole number from 1");
+        } else if (name == "snapshot") {
+            if (!take()) return needsValue();
+            if (value.empty()) return badValue("a file name");
+            o.snapshot = std::string(value);
+        } else if (name == "size") {
+            if (!take()) return needsValue();
+            if (!ParseSize(value, o.snapshotWidth, o.snapshotHeight)) return badValue("WIDTHxHEIGHT, e.g. 1280x720");
+            sizeGiven = true;
+        } else if (IsDisplayOptionName(name)) {
+            if (!take()) return needsValue();
+            std::string error;
+            if (ParseDisplayOption(name, value, o.display, error) == DisplayOptionResult::BadValue) return Fail(error);
         } else {
             return Fail("unrecognized option '--" + std::string(name) + "'");
         }
@@ -142,6 +167,8 @@ ParsedCommandLine ParseBathyraCommandLine(std::span<const std::string_view> args
     }
     if (simOptionGiven && !o.simulate) return Fail("--" + std::string(firstSimOption) + " needs --simulate");
     if (o.simulate && !o.scsi.empty()) return Fail("--simulate and --scsi exclude each other");
+    if (!o.snapshot.empty() && !o.headless) return Fail("--snapshot needs --headless");
+    if (sizeGiven && o.snapshot.empty()) return Fail("--size needs --snapshot");
     if (o.rcTickMs && o.remoteControl.empty()) return Fail("--rc-tick-ms needs --remote-control");
     return result;
 }
@@ -152,11 +179,12 @@ std::string ScsiSelectionFromOption(std::string_view scsi) {
 }
 
 std::string BathyraUsage() {
-    return "Usage: bathyra --headless [OPTION]...\n"
-           "Control the Velmora 740 echosounder over SCSI without a window: find the sounder,\n"
-           "identify it, fetch and decode every ping, and on exit hand control back to it.\n"
+    return "Usage: bathyra [OPTION]...\n"
+           "Control the Velmora 740 echosounder over SCSI: find the sounder, identify it,\n"
+           "fetch every ping and draw the live echogram in the window, and on exit hand\n"
+           "control back to the sounder. With --headless the same runs without a window.\n"
            "\n"
-           "  --headless          run without a window (the window is not built yet)\n"
+           "  --headless          run without a window\n"
            "  --simulate          use the sounder simulator in this process\n"
            "  --sim-model MODEL   simulated sounder: dual, hf, lf or none (a bus without a sounder)\n"
            "  --sim-firmware X.YY simulated firmware version\n"
@@ -167,6 +195,8 @@ std::string BathyraUsage() {
            "  --pings N           stop after N pings and shut down in order\n"
            "  --fast              virtual time: timers fire back to back\n"
            "  --print-pings       print the identification, then one line per ping\n"
+           "  --snapshot FILE.png with --headless: write the echogram view to FILE.png at exit\n"
+           "  --size WxH          size of that view (default 1280x720)\n"
            "  --config FILE.cfg   apply a configuration file once the sounder is found\n"
            "  --save-config FILE.cfg  save the sounder's setup to a configuration file at exit\n"
            "  --remote-control FILE.cfg  run the 3-minute check on FILE.cfg: re-apply it when it\n"
@@ -175,6 +205,8 @@ std::string BathyraUsage() {
            "                      make one check period); for tests\n"
            "  --help              show this help and exit\n"
            "  --version           show the version and exit\n"
+           "\n" +
+           DisplayOptionsUsage() +
            "\n"
            "Without --simulate or --scsi the bus is chosen by VELMORA_SCSI (see docs/scsi.md).\n"
            "Messages go to standard error as 'bathyra: TEXT'. Exit status: 0 after a normal\n"

@@ -1,6 +1,8 @@
 #pragma once
 // The options of the `bathyra` program, parsed by a pure function.
 
+#include "bathyra/echo/display_options.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -8,6 +10,11 @@
 #include <string_view>
 
 namespace velmora {
+
+inline constexpr int kDefaultSnapshotWidth = 1280;
+inline constexpr int kDefaultSnapshotHeight = 720;
+// Largest --size accepted, either way.
+inline constexpr int kMaxSnapshotSide = 16384;
 
 enum class SimModel { Dual, HfOnly, LfOnly, None };
 
@@ -22,6 +29,12 @@ struct BathyraOptions {
     std::optional<std::uint64_t> pings;  // stop after this many pings
     bool fast = false;            // virtual time
     bool printPings = false;
+    // Display settings for this run only (--display-mode and the others).
+    DisplayOverrides display;
+    // --snapshot FILE.png with --size WxH: the echogram view written at exit (headless).
+    std::string snapshot;
+    int snapshotWidth = kDefaultSnapshotWidth;
+    int snapshotHeight = kDefaultSnapshotHeight;
     std::string config;           // --config: a configuration file applied once the sounder is found
     std::string saveConfig;       // --save-config: the sounder's setup saved here at exit
     std::string remoteControl;    // --remote-control: the file the 3-minute check watches

@@ -1,12 +1,14 @@
 #include "bathyra/app/headless_run.h"
 
 #include "bathyra/app/headless_config.h"
+#include "bathyra/app/echo_display.h"
 #include "bathyra/app/ping_report.h"
 #include "bathyra/core/bathyra_view.h"
 #include "platform/host/console_host.h"
 #include "platform/scsi/aspi_manager.h"
 #include "platform/scsi/scsi_backend.h"
 
+#include <memory>
 #include <string>
 
 namespace velmora {
@@ -40,9 +42,25 @@ int RunHeadless(const BathyraOptions& options, const SimulatedBusFactory& makeSi
     CBathyraView::HandOver handOver;
     handOver.observer = &printer;
 
+    // With --snapshot the echogram is drawn as in the window and saved at exit.
+    // Its settings come from the profile (never written back by a headless
+    // run) and the command line.
+    std::unique_ptr<Profile> profile;
+    std::unique_ptr<EchoDisplay> display;
+    if (!options.snapshot.empty()) {
+        profile = std::make_unique<Profile>(Profile::PathFor(kBathyraProfileName));
+        display = std::make_unique<EchoDisplay>(profile.get(), options.display);
+        handOver.echo = display.get();
+        handOver.settings = display.get();
+    }
+
     int status = kExitOk;
     {
         CBathyraView view(host, manager, handOver);
+        if (display) {
+            display->Attach(view);
+            display->OnSize(options.snapshotWidth, options.snapshotHeight);
+        }
         HeadlessConfig config(options, host);
         config.Prepare(view);
         view.OnCreate();
@@ -69,6 +87,13 @@ int RunHeadless(const BathyraOptions& options, const SimulatedBusFactory& makeSi
             if (!config.AtExit(view)) status = kExitFailed;
         }
         view.OnDestroy();
+        if (display) {
+            display->Detach();
+            if (!display->Picture().save(QString::fromStdString(options.snapshot), "PNG")) {
+                std::fprintf(io.err, "bathyra: cannot write the snapshot '%s'\n", options.snapshot.c_str());
+                if (status == kExitOk) status = kExitSnapshotFailed;
+            }
+        }
         if (options.printPings && status == kExitOk) {
             std::fputs(FormatCounters(view.PingsProcessed(), view.Sounder().Mismatches(), view.EchoScsi().Counters())
                            .c_str(),

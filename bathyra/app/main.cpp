@@ -1,15 +1,19 @@
-// bathyra: the sounder control program. For now only its command-line front
-// end exists; the window comes with the Qt shell.
+// bathyra: the sounder control program, in its window or (--headless) on the
+// command line.
 
 #include "bathyra/app/command_line.h"
 #include "bathyra/app/headless_run.h"
 #include "bathyra/app/simulated_bus.h"
+#include "bathyra/shell/bathyra_window.h"
 #include "platform/scsi/scsi_backend.h"
+
+#include <QGuiApplication>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -51,10 +55,16 @@ int main(int argc, char** argv) {
         break;
     }
     if (!parsed.options.headless) {
-        std::fputs("bathyra: the window is not built yet; run with --headless\n", stderr);
-        return kExitUsage;
+        return RunBathyraWindow(argc, argv, parsed.options, std::getenv(kScsiBackendVariable));
     }
     const sigset_t stopSignals = BlockStopSignals();
+    // The echogram of --snapshot draws text, which needs a GUI application;
+    // a headless run never needs a display for it.
+    std::optional<QGuiApplication> drawing;
+    if (!parsed.options.snapshot.empty()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        drawing.emplace(argc, argv);
+    }
     HeadlessIo io;
     io.interrupted = [&] { return StopSignalPending(stopSignals); };
     io.scsiEnvironment = std::getenv(kScsiBackendVariable);

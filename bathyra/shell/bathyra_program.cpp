@@ -1,0 +1,105 @@
+#include "bathyra/shell/bathyra_program.h"
+
+#include "bathyra/core/command_ids.h"
+#include "bathyra/shell/echogram_widget.h"
+#include "bathyra/shell/host_description.h"
+#include "platform/scsi/scsi_backend.h"
+
+#include <QTimer>
+
+namespace velmora {
+
+BathyraProgram::BathyraProgram(const BathyraOptions& options, std::string profilePath)
+    : m_options(options), m_Profile(std::move(profilePath)), m_Display(&m_Profile, options.display) {}
+
+BathyraProgram::~BathyraProgram() { Shutdown(); }
+
+bool BathyraProgram::Start(const SimulatedBusFactory& makeSimulator, const char* scsiEnvironment,
+                           std::string& error) {
+    const std::string selection = ScsiSelectionFromOption(m_options.scsi);
+    const char* environment = m_options.scsi.empty() ? scsiEnvironment : selection.c_str();
+    const std::optional<ScsiBackendChoice> choice = ChooseScsiBackend(m_options.simulate, environment, error);
+    if (!choice) {
+        return false;
+    }
+    m_pBus = OpenScsiBackend(*choice, [&]() -> std::unique_ptr<ScsiBusModel> {
+        return makeSimulator ? makeSimulator(m_options) : nullptr;
+    });
+    if (!m_pBus) {
+        error = "the sounder simulator could not be started";
+        return false;
+    }
+    m_pManager = std::make_unique<AspiManager>(*m_pBus);
+
+    // Frame: placement, toolbar, status bar (with the host description).
+    CMainFrame::Commands commands;
+    commands.state = [this](int id) { return StateOf(id); };
+    commands.run = [this](int id) { RunCommand(id); };
+    commands.close = [this] { Shutdown(); };
+    m_pFrame = std::make_unique<CMainFrame>(m_Profile, commands);
+    m_pFrame->SetHostText(DescribeHost(ReadHostFacts()).statusText);
+    m_Host.SetWindow(m_pFrame.get());
+
+    // View: the core's objects and settings, then the echogram over its sounder model.
+    CBathyraView::HandOver handOver;
+    handOver.echo = &m_Display;
+    handOver.settings = &m_Display;
+    m_pView = std::make_unique<CBathyraView>(m_Host, *m_pManager, handOver);
+    m_Display.Attach(*m_pView);
+
+    m_pViewWidget = new EchogramWidget(m_Display.Surfaces(), [this](int w, int h) { m_Display.OnSize(w, h); });
+    m_Display.SetRepaint([widget = m_pViewWidget] { widget->update(); });
+    m_Host.SetView(m_pViewWidget);
+    m_pFrame->SetView(m_pViewWidget);
+    m_pFrame->ShowPlaced();
+
+    // Window creation of the view: timers and the first dispatcher pass,
+    // from the event loop so that the window is up while the bus is searched.
+    QTimer::singleShot(0, m_pFrame.get(), [this] {
+        if (m_pView && !m_ShutDown) {
+            m_pView->OnCreate();
+        }
+    });
+    return true;
+}
+
+std::optional<CommandState> BathyraProgram::StateOf(int commandId) const {
+    if (commandId == command_id::kBlankScreen) {
+        return CommandState{true, false};
+    }
+    if (!m_pView || m_ShutDown) {
+        return std::nullopt;
+    }
+    return m_pView->StateOf(commandId);
+}
+
+void BathyraProgram::RunCommand(int commandId) {
+    if (commandId == command_id::kBlankScreen) {
+        m_Display.BlankScreen();
+        return;
+    }
+    if (m_pView && !m_ShutDown) {
+        m_pView->OnCommand(commandId);
+    }
+}
+
+void BathyraProgram::Shutdown() {
+    if (m_ShutDown) {
+        return;
+    }
+    m_ShutDown = true;
+    if (m_pView) {
+        m_pView->OnDestroy();
+        if (!m_pView->EchoScsi().SounderFound()) {
+            m_ExitStatus = kExitNoSounder;
+        }
+        m_Display.Detach();
+        m_pView.reset();
+    }
+    if (m_pFrame) {
+        m_pFrame->SavePlacement();
+    }
+    m_Profile.Save();
+}
+
+}  // namespace velmora

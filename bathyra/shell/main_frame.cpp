@@ -1,0 +1,273 @@
+#include "bathyra/shell/main_frame.h"
+
+#include "bathyra/core/command_ids.h"
+#include "bathyra/shell/about_box.h"
+#include "bathyra/shell/menu_table.h"
+#include "bathyra/shell/host_description.h"
+#include "bathyra/shell/qt_host.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+namespace velmora {
+
+namespace {
+
+constexpr int kIdleRefreshMs = 250;
+constexpr QSize kDefaultSize(960, 640);
+
+QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QIcon ToolIcon(int commandId) {
+    QStyle* style = QApplication::style();
+    switch (commandId) {
+        case command_id::kAppExit: return style->standardIcon(QStyle::SP_DialogCloseButton);
+        case command_id::kBlankScreen: return style->standardIcon(QStyle::SP_DialogResetButton);
+        case command_id::kFixMark: return style->standardIcon(QStyle::SP_ArrowDown);
+        case command_id::kAppAbout: return style->standardIcon(QStyle::SP_MessageBoxInformation);
+        default: return {};
+    }
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(Profile& profile, Commands commands) : m_profile(profile), m_commands(std::move(commands)) {
+    setWindowTitle(kBathyraTitle);
+    setObjectName("MainFrame");
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+    m_pIdleTimer = new QTimer(this);
+    connect(m_pIdleTimer, &QTimer::timeout, this, [this] { RefreshCommandStates(); });
+    m_pIdleTimer->start(kIdleRefreshMs);
+    RefreshCommandStates();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QAction* CMainFrame::MakeAction(const QString& text, int commandId) {
+    auto* action = new QAction(text, this);
+    action->setData(commandId);
+    action->setObjectName(QString("command%1").arg(commandId));
+    if (const auto prompt = PromptFor(commandId)) {
+        action->setStatusTip(ToQString(prompt->prompt));
+        action->setToolTip(ToQString(prompt->tooltip));
+    }
+    connect(action, &QAction::triggered, this, [this, commandId] { OnCommand(commandId); });
+    return action;
+}
+
+void CMainFrame::AddNode(QMenu* menu, const MenuNode& node) {
+    switch (node.kind) {
+        case MenuNode::Kind::Separator:
+            menu->addSeparator();
+            return;
+        case MenuNode::Kind::Item:
+            menu->addAction(m_actions[node.id] = MakeAction(ToQString(node.text), node.id));
+            return;
+        case MenuNode::Kind::Submenu: {
+            QMenu* sub = menu->addMenu(ToQString(node.text));
+            connect(sub, &QMenu::aboutToShow, this, [this] { RefreshCommandStates(); });
+            for (const MenuNode& child : node.children) {
+                AddNode(sub, child);
+            }
+            return;
+        }
+    }
+}
+
+void CMainFrame::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    for (const MenuNode& node : BathyraMenuBar()) {
+        if (node.kind == MenuNode::Kind::Submenu) {
+            QMenu* menu = bar->addMenu(ToQString(node.text));
+            connect(menu, &QMenu::aboutToShow, this, [this] { RefreshCommandStates(); });
+            for (const MenuNode& child : node.children) {
+                AddNode(menu, child);
+            }
+        } else if (node.kind == MenuNode::Kind::Item) {
+            bar->addAction(m_actions[node.id] = MakeAction(ToQString(node.text), node.id));
+        }
+    }
+}
+
+void CMainFrame::BuildToolBar() {
+    m_pToolBar = addToolBar("Toolbar");
+    m_pToolBar->setObjectName("ToolBar");
+    m_pToolBar->setMovable(true);
+    m_pToolBar->setIconSize(QSize(16, 15));
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    for (int commandId : BathyraToolbar()) {
+        if (commandId == 0) {
+            m_pToolBar->addSeparator();
+            continue;
+        }
+        const auto prompt = PromptFor(commandId);
+        QAction* action = MakeAction(prompt ? ToQString(prompt->tooltip) : QString(), commandId);
+        action->setIcon(ToolIcon(commandId));
+        action->setObjectName(QString("button%1").arg(commandId));
+        m_toolActions[commandId] = action;
+        m_pToolBar->addAction(action);
+    }
+}
+
+void CMainFrame::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    m_pMessage = new QLabel(ToQString(kIdlePrompt), bar);
+    m_pMessage->setObjectName("MessagePane");
+    bar->addWidget(m_pMessage, 1);
+    m_pMeasurement = new QLabel(ToQString(kMeasurementInitial), bar);
+    m_pMeasurement->setObjectName("MeasurementPane");
+    m_pHost = new QLabel(ToQString(kHostStatusInitial), bar);
+    m_pHost->setObjectName("HostPane");
+    bar->addPermanentWidget(m_pMeasurement);
+    bar->addPermanentWidget(m_pHost);
+    for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
+        auto* label = new QLabel(indicator, bar);
+        label->setEnabled(false);  // the lock keys' states are not known to a portable program
+        bar->addPermanentWidget(label);
+    }
+}
+
+void CMainFrame::SetView(QWidget* view) { setCentralWidget(view); }
+
+void CMainFrame::SetHostText(std::string_view text) { m_pHost->setText(ToQString(text)); }
+void CMainFrame::SetMeasurementText(std::string_view text) { m_pMeasurement->setText(ToQString(text)); }
+
+QAction* CMainFrame::Action(int commandId) const {
+    const auto found = m_actions.find(commandId);
+    return found == m_actions.end() ? ToolBarAction(commandId) : found->second;
+}
+
+QAction* CMainFrame::ToolBarAction(int commandId) const {
+    const auto found = m_toolActions.find(commandId);
+    return found == m_toolActions.end() ? nullptr : found->second;
+}
+
+void CMainFrame::RefreshCommandStates() {
+    for (auto* actions : {&m_actions, &m_toolActions}) {
+        for (auto& [commandId, action] : *actions) {
+            UpdateAction(action, commandId);
+        }
+    }
+}
+
+void CMainFrame::UpdateAction(QAction* action, int commandId) {
+    switch (commandId) {
+        case command_id::kAppExit:
+        case command_id::kAppAbout:
+            action->setEnabled(true);
+            return;
+        case frame_command::kViewToolbar:
+            action->setCheckable(true);
+            action->setChecked(m_pToolBar->isVisible());
+            action->setEnabled(false);  // shown inactive
+            return;
+        case frame_command::kViewStatusBar:
+            action->setCheckable(true);
+            action->setChecked(statusBar()->isVisible());
+            action->setEnabled(true);
+            return;
+        default:
+            break;
+    }
+    const std::optional<CommandState> state = m_commands.state ? m_commands.state(commandId) : std::nullopt;
+    if (!state) {
+        action->setEnabled(false);
+        return;
+    }
+    action->setEnabled(state->enabled);
+    // Items become checkable once they have shown a check mark (the radio-like ones).
+    action->setCheckable(state->checked || action->isCheckable());
+    action->setChecked(state->checked);
+}
+
+void CMainFrame::OnCommand(int commandId) {
+    switch (commandId) {
+        case command_id::kAppExit:
+            close();
+            return;
+        case command_id::kAppAbout:
+            ShowAboutBox(this);
+            return;
+        case frame_command::kViewStatusBar:
+            statusBar()->setVisible(!statusBar()->isVisible());
+            RefreshCommandStates();
+            return;
+        default:
+            break;
+    }
+    // A toolbar button works exactly as its menu item: only while enabled.
+    QAction* action = Action(commandId);
+    if (action) {
+        UpdateAction(action, commandId);
+        if (!action->isEnabled()) {
+            return;
+        }
+    }
+    if (m_commands.run) {
+        m_commands.run(commandId);
+    }
+    RefreshCommandStates();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!m_Closing) {
+        m_Closing = true;
+        m_pIdleTimer->stop();
+        if (m_commands.close) {
+            m_commands.close();
+        }
+    }
+    event->accept();
+}
+
+void CMainFrame::ShowPlaced() {
+    const std::string rectText = m_profile.GetString(kMainWindowSection, "Rect");
+    if (rectText.empty()) {
+        resize(kDefaultSize);
+        show();
+        return;
+    }
+    const ScreenRect rect = ParseRectText(rectText);
+    const bool iconic = m_profile.GetInt(kMainWindowSection, "Iconic", 0) != 0;
+    const bool maximized = m_profile.GetInt(kMainWindowSection, "Maximized", 0) != 0;
+    if (rect.right > rect.left && rect.bottom > rect.top) {
+        setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    } else {
+        resize(kDefaultSize);
+    }
+    if (iconic) {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setWindowState(maximized ? (Qt::WindowMinimized | Qt::WindowMaximized) : Qt::WindowMinimized);
+        show();
+        setAttribute(Qt::WA_ShowWithoutActivating, false);
+    } else if (maximized) {
+        showMaximized();
+    } else {
+        show();
+    }
+}
+
+void CMainFrame::SavePlacement() {
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    const ScreenRect rect{normal.left(), normal.top(), normal.left() + normal.width(), normal.top() + normal.height()};
+    const Qt::WindowStates state = windowState();
+    const bool iconic = (state & Qt::WindowMinimized) != 0;
+    const bool maximized = (state & Qt::WindowMaximized) != 0;
+    m_profile.WriteRect(kMainWindowSection, "Rect", rect);
+    m_profile.WriteInt(kMainWindowSection, "Iconic", iconic ? 1 : 0);
+    m_profile.WriteInt(kMainWindowSection, "Maximized", maximized ? 1 : 0);
+}
+
+}  // namespace velmora

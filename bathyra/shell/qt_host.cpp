@@ -1,0 +1,171 @@
+#include "bathyra/shell/qt_host.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+namespace velmora {
+
+namespace {
+
+// One of these is posted per message; each handles the oldest message waiting.
+const QEvent::Type kPostedMessageEvent = static_cast<QEvent::Type>(QEvent::User + 1167);
+
+QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QMessageBox::Icon ToQtIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Information: return QMessageBox::Information;
+        case MessageIcon::Warning: return QMessageBox::Warning;
+        case MessageIcon::Error: return QMessageBox::Critical;
+        case MessageIcon::Question: return QMessageBox::Question;
+        case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString FilterOf(const FileDialogSpec& request) {
+    const QString pattern = ToQString(request.filter.empty() ? std::string_view("*") : std::string_view(request.filter));
+    return pattern + ";;*";
+}
+
+std::optional<std::string> Chosen(const QString& path) {
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    return path.toStdString();
+}
+
+}  // namespace
+
+QtHost::QtHost() = default;
+
+QtHost::~QtHost() {
+    for (auto& [id, timer] : m_timers) {
+        timer->stop();
+    }
+    while (m_waitDepth > 0) {
+        EndWait();
+    }
+}
+
+void QtHost::ShowMessage(std::string_view text, MessageIcon icon) {
+    QMessageBox box(ToQtIcon(icon), kBathyraTitle, ToQString(text), QMessageBox::Ok, m_window);
+    box.exec();
+}
+
+bool QtHost::AskOkCancel(std::string_view caption, std::string_view text) {
+    QMessageBox box(QMessageBox::Question, ToQString(caption), ToQString(text), QMessageBox::Ok | QMessageBox::Cancel,
+                    m_window);
+    return box.exec() == QMessageBox::Ok;
+}
+
+std::optional<std::string> QtHost::ChooseOpenFile(const FileDialogSpec& request) {
+    return Chosen(QFileDialog::getOpenFileName(m_window, ToQString(request.caption), ToQString(request.initialName),
+                                               FilterOf(request)));
+}
+
+std::optional<std::string> QtHost::ChooseSaveFile(const FileDialogSpec& request) {
+    QFileDialog dialog(m_window, ToQString(request.caption), QString(), FilterOf(request));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(ToQString(request.defaultExtension));
+    if (!request.overwritePrompt) {
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return Chosen(dialog.selectedFiles().front());
+}
+
+void QtHost::BeginWait() {
+    if (m_waitDepth++ == 0) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (m_view) {
+            m_view->grabMouse();
+        }
+    }
+}
+
+void QtHost::EndWait() {
+    if (m_waitDepth > 0 && --m_waitDepth == 0) {
+        if (m_view) {
+            m_view->releaseMouse();
+        }
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void QtHost::Repaint() {
+    if (m_view) {
+        m_view->update();
+    }
+}
+
+void QtHost::PostMessage(const PostedMessage& message) {
+    m_posted.push_back(message);
+    QCoreApplication::postEvent(this, new QEvent(kPostedMessageEvent));
+}
+
+bool QtHost::DispatchOnePending() {
+    if (m_posted.empty()) {
+        return false;
+    }
+    const PostedMessage message = m_posted.front();
+    m_posted.pop_front();
+    if (m_client) {
+        m_client->OnHostMessage(message);
+    }
+    return true;
+}
+
+bool QtHost::event(QEvent* event) {
+    if (event->type() == kPostedMessageEvent) {
+        DispatchOnePending();
+        return true;
+    }
+    return QObject::event(event);
+}
+
+int QtHost::StartTimer(int timerId, int periodMs) {
+    if (timerId == 0 || periodMs < 0) {
+        return 0;
+    }
+    auto& timer = m_timers[timerId];
+    if (!timer) {
+        timer = std::make_unique<QTimer>();
+        QObject::connect(timer.get(), &QTimer::timeout, this, [this, timerId] {
+            if (m_client) {
+                m_client->OnHostTimer(timerId);
+            }
+        });
+    }
+    timer->start(periodMs);
+    return timerId;
+}
+
+void QtHost::StopTimer(int timerId) {
+    const auto found = m_timers.find(timerId);
+    if (found != m_timers.end()) {
+        found->second->stop();
+    }
+}
+
+bool QtHost::TimerRunning(int timerId) const {
+    const auto found = m_timers.find(timerId);
+    return found != m_timers.end() && found->second->isActive();
+}
+
+void QtHost::Pause(int milliseconds) {
+    if (milliseconds > 0) {
+        QThread::msleep(static_cast<unsigned long>(milliseconds));
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,63 @@
+#pragma once
+// The host of Bathyra's window: message boxes and questions as modal Qt
+// dialogs with their icons, file choosers, the wait cursor with the mouse held
+// by the view, repaint of the view, timers as QTimers with their ids, and
+// posted messages as queued events handled one at a time in arrival order.
+
+#include "platform/host/host.h"
+
+#include <QObject>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QTimer;
+class QWidget;
+
+namespace velmora {
+
+inline constexpr const char* kBathyraTitle = "Bathyra";
+
+class QtHost final : public QObject, public Host {
+public:
+    QtHost();
+    ~QtHost() override;
+
+    // The window message boxes belong to and that the mouse is held by; the
+    // view repainted by Repaint().
+    void SetWindow(QWidget* window) { m_window = window; }
+    void SetView(QWidget* view) { m_view = view; }
+
+    void SetClient(HostClient* client) override { m_client = client; }
+    void ShowMessage(std::string_view text, MessageIcon icon) override;
+    bool AskOkCancel(std::string_view caption, std::string_view text) override;
+    std::optional<std::string> ChooseOpenFile(const FileDialogSpec& request) override;
+    std::optional<std::string> ChooseSaveFile(const FileDialogSpec& request) override;
+    void BeginWait() override;
+    void EndWait() override;
+    void Repaint() override;
+    void PostMessage(const PostedMessage& message) override;
+    bool DispatchOnePending() override;
+    int StartTimer(int timerId, int periodMs) override;
+    void StopTimer(int timerId) override;
+    void Pause(int milliseconds) override;
+    LocalDateTime Now() const override { return SystemLocalTime(); }
+
+    std::size_t PendingCount() const { return m_posted.size(); }
+    bool TimerRunning(int timerId) const;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    HostClient* m_client = nullptr;
+    QWidget* m_window = nullptr;
+    QWidget* m_view = nullptr;
+    std::deque<PostedMessage> m_posted;
+    std::map<int, std::unique_ptr<QTimer>> m_timers;
+    int m_waitDepth = 0;
+};
+
+}  // namespace velmora
