@@ -54,6 +54,9 @@ public:
     // EchoHandOver.
     bool LfCarrierSupported() const override;
     bool HfCarrierSupported() const override;
+    // The view's remote-control mode and its switches.
+    RemoteControlSwitches RemoteControl() const override;
+    void RecordRecentDepths() override;
     void Invalidate() override;
 
     // The view's own operations.
