@@ -132,6 +132,15 @@ ParsedCommandLine ParseBathyraCommandLine(std::span<const std::string_view> args
             const bool sg = value == "sg" || (value.substr(0, 3) == "sg:" && value.size() > 3);
             if (!socket && !sg) return badValue("sim:SOCKET or sg");
             o.scsi = std::string(value);
+        } else if (name == "config" || name == "save-config" || name == "remote-control") {
+            if (!take()) return needsValue();
+            if (value.empty()) return badValue("a file name");
+            std::string& target = name == "config" ? o.config : name == "save-config" ? o.saveConfig : o.remoteControl;
+            target = std::string(value);
+        } else if (name == "rc-tick-ms") {
+            if (!take()) return needsValue();
+            o.rcTickMs = ParseUnsigned(value);
+            if (!o.rcTickMs || *o.rcTickMs == 0 || *o.rcTickMs > 30000) return badValue("milliseconds from 1 to 30000");
         } else if (name == "pings") {
             if (!take()) return needsValue();
             o.pings = ParseUnsigned(value);
@@ -169,6 +178,7 @@ ParsedCommandLine ParseBathyraCommandLine(std::span<const std::string_view> args
     if (o.line.given && !o.headless) return Fail("--line needs --headless (in the window, use Record, Start Line)");
     if (!o.snapshot.empty() && !o.headless) return Fail("--snapshot needs --headless");
     if (sizeGiven && o.snapshot.empty()) return Fail("--size needs --snapshot");
+    if (o.rcTickMs && o.remoteControl.empty()) return Fail("--rc-tick-ms needs --remote-control");
     return result;
 }
 
@@ -197,6 +207,12 @@ std::string BathyraUsage() {
            "  --snapshot FILE.png with --headless: write the echogram view to FILE.png at exit\n"
            "  --size WxH          size of that view (default 1280x720)\n" +
            LineOptionsUsage() +
+           "  --config FILE.cfg   apply a configuration file once the sounder is found\n"
+           "  --save-config FILE.cfg  save the sounder's setup to a configuration file at exit\n"
+           "  --remote-control FILE.cfg  run the 3-minute check on FILE.cfg: re-apply it when it\n"
+           "                      changes, recent-depth files as its switches say\n"
+           "  --rc-tick-ms N      the 3-minute check's tick in ms instead of 30000 (six ticks\n"
+           "                      make one check period); for tests\n"
            "  --help              show this help and exit\n"
            "  --version           show the version and exit\n"
            "\n" +
@@ -204,8 +220,8 @@ std::string BathyraUsage() {
            "\n"
            "Without --simulate or --scsi the bus is chosen by VELMORA_SCSI (see docs/scsi.md).\n"
            "Messages go to standard error as 'bathyra: TEXT'. Exit status: 0 after a normal\n"
-           "shutdown, 1 when no sounder was found or the SCSI manager could not start,\n"
-           "2 for a usage error.\n";
+           "shutdown, 1 when no sounder was found or the SCSI manager could not start, or a\n"
+           "configuration file could not be applied, watched or saved, 2 for a usage error.\n";
 }
 
 std::string BathyraVersionText() { return "bathyra 2.01\nBathyra Application, Part #: Q71-58146  Ver. #: 2.01\n"; }

@@ -38,6 +38,10 @@ struct BathyraOptions {
     int snapshotHeight = kDefaultSnapshotHeight;
     // --line N --folder DIR --formats LIST [--compress] [--ascii-items LIST] (headless).
     LineOptions line;
+    std::string config;           // --config: a configuration file applied once the sounder is found
+    std::string saveConfig;       // --save-config: the sounder's setup saved here at exit
+    std::string remoteControl;    // --remote-control: the file the 3-minute check watches
+    std::optional<std::uint64_t> rcTickMs;  // --rc-tick-ms: the remote-control tick instead of 30 000 ms
 };
 
 enum class CommandLineAction { Run, Help, Version, Error };

@@ -94,6 +94,17 @@ void EchoDisplay::WriteINIData() {
 bool EchoDisplay::LfCarrierSupported() const { return m_pView && m_pView->Flags().m_LfCarrierSupported; }
 bool EchoDisplay::HfCarrierSupported() const { return m_pView && m_pView->Flags().m_HfCarrierSupported; }
 
+RemoteControlSwitches EchoDisplay::RemoteControl() const {
+    if (!m_pView) return {};
+    const CRemoteControl& remote = m_pView->RemoteControl();
+    const RemoteControlSettings& s = remote.Settings();
+    return RemoteControlSwitches{remote.Active(), s.recentDepths, s.binary, s.ascii};
+}
+
+void EchoDisplay::RecordRecentDepths() {
+    if (m_pView) m_pView->RemoteControl().RecordRecentDepths(m_pView->Sounder().Record());
+}
+
 void EchoDisplay::Invalidate() {
     if (m_repaint) m_repaint();
 }

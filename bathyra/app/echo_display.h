@@ -55,6 +55,9 @@ public:
     // EchoHandOver.
     bool LfCarrierSupported() const override;
     bool HfCarrierSupported() const override;
+    // The view's remote-control mode and its switches.
+    RemoteControlSwitches RemoteControl() const override;
+    void RecordRecentDepths() override;
     void Invalidate() override;
     bool LineRecording() const override;
     void RecordBinaryData(std::span<const std::uint8_t> record) override;

@@ -1,5 +1,6 @@
 #include "bathyra/app/headless_run.h"
 
+#include "bathyra/app/headless_config.h"
 #include "bathyra/app/echo_display.h"
 #include "bathyra/app/ping_report.h"
 #include "bathyra/core/bathyra_view.h"
@@ -74,6 +75,8 @@ int RunHeadless(const BathyraOptions& options, const SimulatedBusFactory& makeSi
                 display->OnSize(options.snapshotWidth, options.snapshotHeight);
             }
         }
+        HeadlessConfig config(options, host);
+        config.Prepare(view);
         // The line's settings: the ASCII items from the profile's "Depth Format"
         // section unless --ascii-items names them; the rest from the options.
         std::unique_ptr<LineFileRecording> lineFiles;
@@ -87,6 +90,7 @@ int RunHeadless(const BathyraOptions& options, const SimulatedBusFactory& makeSi
         if (!view.EchoScsi().AspiReady()) {
             status = kExitNoSounder;
         } else {
+            bool configFailed = false;
             host.Run([&] {
                 if (view.LastResult() == SounderResult::NotFound) return true;
                 // The line starts once the sounder is found and running.
@@ -97,10 +101,21 @@ int RunHeadless(const BathyraOptions& options, const SimulatedBusFactory& makeSi
                         return true;
                     }
                 }
+                if (!config.OnCycle(view)) {
+                    configFailed = true;
+                    return true;
+                }
                 if (options.pings && view.PingsProcessed() >= *options.pings) return true;
                 return io.interrupted && io.interrupted();
             });
             if (view.LastResult() == SounderResult::NotFound) status = kExitNoSounder;
+            if (configFailed) status = kExitFailed;
+            if (config.Applied()) {
+                // The exchanges a file asked for go out before the setup is saved or control restored.
+                while (host.DispatchOnePending()) {
+                }
+            }
+            if (!config.AtExit(view)) status = kExitFailed;
         }
         // The line ends at shutdown.
         if (lineFiles) lineFiles->EndLine();

@@ -16,6 +16,7 @@ namespace velmora {
 // Exit status.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitNoSounder = 1;  // no sounder found, or the SCSI manager did not start
+inline constexpr int kExitFailed = 1;     // a configuration file could not be applied, watched or saved
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitSnapshotFailed = 3;  // --snapshot could not be written
 inline constexpr int kExitLineFailed = 4;      // --line could not be started

@@ -1,7 +1,9 @@
 #include "bathyra/core/bathyra_view.h"
 
 #include "bathyra/core/firmware_version.h"
+#include "bathyra/core/program_settings.h"
 #include "bathyra/core/view_messages.h"
+#include "common/profile.h"
 
 #include <filesystem>
 #include <system_error>
@@ -18,19 +20,20 @@ CBathyraView::CBathyraView(Host& host, AspiManager& manager) : CBathyraView(host
 
 CBathyraView::CBathyraView(Host& host, AspiManager& manager, const HandOver& handOver)
     : m_host(host), m_handOver(handOver) {
-    // Subsystem objects in their order. The remote-control state, the file
-    // writer, the echogram and carrier images, the recorder and the two SEG-Y
-    // writers of later issues are created here, between the sounder model and
-    // echo processing.
+    // Subsystem objects in their order. The echogram and carrier images, the
+    // recorder and the two SEG-Y writers of later issues are created here,
+    // between the configuration files and echo processing.
     m_pSounder = std::make_unique<CSounder>();
-    m_pBasicEcho = std::make_unique<BasicEchoProcessing>(*m_pSounder, m_Flags);
+    m_pRemoteControl = std::make_unique<CRemoteControl>(m_host, m_handOver.recentDepths);
+    m_pConfigFiles = std::make_unique<ConfigFiles>(m_host, *m_pSounder, m_pRemoteControl->Settings(), *this);
+    m_pBasicEcho = std::make_unique<BasicEchoProcessing>(*m_pSounder, m_Flags, *m_pRemoteControl);
     m_pAspiSubs = std::make_unique<CAspiSubs>(m_host, manager);
     m_pEchoScsi = std::make_unique<CEchoScsi>(m_host, *m_pAspiSubs, m_pSounder->Blocks(), *m_pSounder, m_Flags);
     m_pEchoScsi->SetTagLineSource(m_handOver.tagLines);
     if (!m_handOver.echo) m_handOver.echo = m_pBasicEcho.get();
     if (!m_handOver.dialogs) m_handOver.dialogs = &m_noDialogs;
 
-    if (m_handOver.settings) m_handOver.settings->ReadINIData();
+    ReadINIData();
     // The DDE link starts here (a later issue).
     std::error_code error;
     m_LineFileFolder = std::filesystem::current_path(error).string();
@@ -45,12 +48,14 @@ CBathyraView::~CBathyraView() {
     // The DDE link ends here (a later issue). A command still outstanding is
     // aborted before the SCSI layer goes away.
     if (m_pAspiSubs && m_pAspiSubs->ExecSRBPending() == 1) m_pAspiSubs->AbortExecSRB();
-    // Deletion order: CEchoScsi, CAspiSubs, then (later issues) echo
-    // processing, the SEG-Y writers, the recorder, the images, the file
-    // writer and the remote-control state, and last the sounder model.
+    // Deletion order: CEchoScsi, CAspiSubs, then echo processing, (later
+    // issues) the SEG-Y writers, the recorder, the images, then the
+    // configuration files, the remote-control state and last the sounder model.
     m_pEchoScsi.reset();
     m_pAspiSubs.reset();
     m_pBasicEcho.reset();
+    m_pConfigFiles.reset();
+    m_pRemoteControl.reset();
     m_pSounder.reset();
     m_host.SetClient(nullptr);
 }
@@ -93,9 +98,9 @@ void CBathyraView::OnDestroy() {
         }
     }
     m_handOver.dialogs->CloseDialogs();
-    if (m_handOver.settings) m_handOver.settings->WriteINIData();
+    WriteINIData();
     // The drawing surfaces are released here (a later issue).
-    if (m_ThreeMinuteTimerHeld) StopThreeMinuteCheck();
+    m_pRemoteControl->Stop();
     if (m_PollTimerId != 0) m_host.StopTimer(view_timer::kPoll);
     if (m_PingTimerActive && m_PingTimerId != 0) m_host.StopTimer(view_timer::kPingTrigger);
     m_PingTimerActive = false;
@@ -148,9 +153,8 @@ void CBathyraView::OnHostTimer(int timerId) {
         break;
     }
     case view_timer::kThreeMinute:
-        if (++m_ThreeMinuteTicks >= view_timer::kThreeMinuteTicks) {
-            m_ThreeMinuteTicks = 0;
-            if (m_handOver.remoteControl) m_handOver.remoteControl->OnThreeMinuteCheck();
+        if (m_pRemoteControl->OnTimerTick(*m_pConfigFiles) && m_handOver.remoteControl) {
+            m_handOver.remoteControl->OnThreeMinuteCheck();
         }
         break;
     default:
@@ -158,14 +162,26 @@ void CBathyraView::OnHostTimer(int timerId) {
     }
 }
 
-void CBathyraView::StartThreeMinuteCheck() {
-    m_ThreeMinuteTicks = 0;
-    m_ThreeMinuteTimerHeld = m_host.StartTimer(view_timer::kThreeMinute, view_timer::kThreeMinutePeriodMs) != 0;
+void CBathyraView::ApplyPingInterval(std::uint32_t ms) {
+    m_PingInterval = ms;
+    SetPingTimer();
 }
 
-void CBathyraView::StopThreeMinuteCheck() {
-    if (m_ThreeMinuteTimerHeld) m_host.StopTimer(view_timer::kThreeMinute);
-    m_ThreeMinuteTimerHeld = false;
+void CBathyraView::ReadINIData() {
+    if (const Profile* profile = m_handOver.profile) {
+        m_PingInterval = ReadPingInterval(*profile);
+        m_Dialogs.Read(*profile);
+    }
+    if (m_handOver.settings) m_handOver.settings->ReadINIData();
+}
+
+void CBathyraView::WriteINIData() {
+    if (m_handOver.settings) m_handOver.settings->WriteINIData();
+    if (Profile* profile = m_handOver.profile) {
+        WriteDepthFormatFlag(*profile, m_DepthLogSelection);
+        WritePingInterval(*profile, m_PingInterval);
+        m_Dialogs.Write(*profile);
+    }
 }
 
 void CBathyraView::TakeUnits() {

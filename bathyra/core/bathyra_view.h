@@ -12,7 +12,10 @@
 // command, delete the objects in order).
 
 #include "bathyra/core/basic_echo_processing.h"
+#include "bathyra/core/config_files.h"
+#include "bathyra/core/control_dialogs.h"
 #include "bathyra/core/hand_over.h"
+#include "bathyra/core/remote_control.h"
 #include "bathyra/core/sounder.h"
 #include "bathyra/core/sounder_commands.h"
 #include "bathyra/scsi/aspi_subs.h"
@@ -26,7 +29,9 @@
 
 namespace velmora {
 
-class CBathyraView final : public HostClient {
+class Profile;
+
+class CBathyraView final : public HostClient, public PingIntervalOwner {
 public:
     static constexpr std::string_view kNoTimer = "no timer";
     static constexpr std::string_view kNoSounderDetected = "No echosounder detected!";
@@ -41,6 +46,11 @@ public:
         SettingsHook* settings = nullptr;
         TagLineSource* tagLines = nullptr;
         CycleObserver* observer = nullptr;
+        // The recent-depths files of the remote-control mode; none: not kept.
+        RecentDepthsLog* recentDepths = nullptr;
+        // The program's profile: read in the constructor, written in
+        // OnDestroy (the program saves it); none: defaults, nothing written.
+        Profile* profile = nullptr;
     };
 
     // The manager stands in for the host's SCSI manager library; it and the
@@ -65,7 +75,14 @@ public:
     // Restarts timer 2 with the ping interval; the timer id or 0.
     int SetPingTimer();
     void SetPingInterval(std::uint32_t ms) { m_PingInterval = ms; }
-    std::uint32_t PingInterval() const { return m_PingInterval; }
+    std::uint32_t PingInterval() const override { return m_PingInterval; }
+    // A configuration file's "PingInterval": take it and restart timer 2.
+    void ApplyPingInterval(std::uint32_t ms) override;
+
+    // Program settings: "PC Sync", the control dialogs, "Depth Format Flag",
+    // then (reading) or before (writing) the settings hook's sections.
+    void ReadINIData();
+    void WriteINIData();
 
     // Runs the dispatcher (menu commands and dialogs use this after setting a request).
     void RunDispatcher() { m_pEchoScsi->ProcessSounderRequests(); }
@@ -87,9 +104,9 @@ public:
     // Clock (a later issue runs the sync; polling is suspended meanwhile).
     void SetTimeSyncInProgress(bool inProgress) { m_TimeSyncInProgress = inProgress; }
     bool TimeSyncInProgress() const { return m_TimeSyncInProgress; }
-    // The 3-minute check holds timer 5 while it runs.
-    void StartThreeMinuteCheck();
-    void StopThreeMinuteCheck();
+    // Timer 5 alone (the remote-control mode starts it with its file).
+    void StartThreeMinuteCheck() { m_pRemoteControl->StartTimer(); }
+    void StopThreeMinuteCheck() { m_pRemoteControl->StopTimer(); }
 
     // State.
     CSounder& Sounder() { return *m_pSounder; }
@@ -97,6 +114,11 @@ public:
     CEchoScsi& EchoScsi() { return *m_pEchoScsi; }
     const CEchoScsi& EchoScsi() const { return *m_pEchoScsi; }
     CAspiSubs& AspiSubs() { return *m_pAspiSubs; }
+    CRemoteControl& RemoteControl() { return *m_pRemoteControl; }
+    const CRemoteControl& RemoteControl() const { return *m_pRemoteControl; }
+    ConfigFiles& Config() { return *m_pConfigFiles; }
+    DialogPlacements& Dialogs() { return m_Dialogs; }
+    const DialogPlacements& Dialogs() const { return m_Dialogs; }
     const CycleFlags& Flags() const { return m_Flags; }
     bool Running() const { return m_Running; }
     bool ParametersValid() const { return m_ParametersValid; }
@@ -113,6 +135,7 @@ public:
 private:
     void ExchangeAfterCommand(ParameterBlock block);
     bool FirmwareCommand(int commandId);
+    bool ConfigCommand(int commandId);
     void TakeUnits();
     void TakeBlockB();
 
@@ -123,6 +146,8 @@ private:
     // Owned objects, created in this order and deleted in the reverse of the
     // original's order (see the destructor).
     std::unique_ptr<CSounder> m_pSounder;
+    std::unique_ptr<CRemoteControl> m_pRemoteControl;
+    std::unique_ptr<ConfigFiles> m_pConfigFiles;
     std::unique_ptr<BasicEchoProcessing> m_pBasicEcho;
     std::unique_ptr<CAspiSubs> m_pAspiSubs;
     std::unique_ptr<CEchoScsi> m_pEchoScsi;
@@ -135,8 +160,7 @@ private:
     bool m_PingTimerActive = false;
     int m_PingTimerId = 0;
     std::uint32_t m_PingInterval = kDefaultPingIntervalMs;
-    bool m_ThreeMinuteTimerHeld = false;
-    int m_ThreeMinuteTicks = 0;
+    DialogPlacements m_Dialogs;
     std::uint32_t m_CurrentUnits = 0;
     std::uint32_t m_DepthLogSelection = 0;
     std::uint64_t m_PingsProcessed = 0;

@@ -26,6 +26,10 @@ std::optional<CommandState> CBathyraView::StateOf(int commandId) const {
     case command_id::kProgramPs:
     case command_id::kProgramTx:
         return CommandState{true, false};
+    case command_id::kLoadConfig:
+    case command_id::kSaveConfig:
+    case command_id::kThreeMinuteCheck:
+        return ConfigCommandState(commandId, MenuContext(), m_pRemoteControl->Active());
     default:
         return SounderCommandState(commandId, MenuContext());
     }
@@ -55,6 +59,22 @@ bool CBathyraView::FirmwareCommand(int commandId) {
     return true;
 }
 
+bool CBathyraView::ConfigCommand(int commandId) {
+    switch (commandId) {
+    case command_id::kLoadConfig:
+        if (m_pConfigFiles->ChooseLoadConfigFile()) m_pConfigFiles->ReadConfigFile();
+        return true;
+    case command_id::kSaveConfig:
+        if (m_pConfigFiles->ChooseSaveConfigFile()) m_pConfigFiles->WriteConfigFile();
+        return true;
+    case command_id::kThreeMinuteCheck:
+        m_pRemoteControl->Toggle(*m_pConfigFiles);
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool CBathyraView::OnCommand(int commandId) {
     const std::optional<CommandState> state = StateOf(commandId);
     if (!state) return false;
@@ -77,6 +97,10 @@ bool CBathyraView::OnCommand(int commandId) {
     case command_id::kDepthLogConfigure:
         m_handOver.dialogs->OpenDepthLogConfigure();
         return true;
+    case command_id::kLoadConfig:
+    case command_id::kSaveConfig:
+    case command_id::kThreeMinuteCheck:
+        return ConfigCommand(commandId);
     default:
         break;
     }

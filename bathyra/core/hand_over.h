@@ -5,11 +5,13 @@
 // default that does nothing (or, for echo processing, only decodes), so the
 // cycle runs complete without them. See docs/bathyra-core.md.
 
+#include <string>
 #include <string_view>
 
 namespace velmora {
 
 class CSounder;
+class PingRecordView;
 
 // What is done with each ping (CProcessEchoData). Called after result 6, in
 // this order: the LF carrier (if fetched), the HF carrier (if fetched), the ping.
@@ -52,14 +54,32 @@ public:
     virtual void CheckTimeSync() = 0;
 };
 
-// The remote-control mode ("3 Minute Check"): called on every sixth tick of timer 5.
+// Told of every sixth tick of timer 5, after the view's own configuration
+// check and recent-depths rollover (CRemoteControl) have run.
 class RemoteControlHook {
 public:
     virtual ~RemoteControlHook() = default;
     virtual void OnThreeMinuteCheck() = 0;
 };
 
-// The program settings: read while the view is constructed, written when its window goes.
+// The recent-depths files of the remote-control mode (the line-file
+// recording's writer): one file at a time, named from the clock when opened,
+// one line per ping.
+class RecentDepthsLog {
+public:
+    virtual ~RecentDepthsLog() = default;
+    // The folder of the next file; empty means the current folder.
+    virtual void SetStoragePath(std::string path) = 0;
+    // False (with its message shown) when no file could be made.
+    virtual bool Open() = 0;
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    virtual void WritePing(const PingRecordView& record) = 0;
+};
+
+// Program settings kept by other parts (display, line files): read while the
+// view is constructed, after the view's own; written when its window goes,
+// before the view's own.
 class SettingsHook {
 public:
     virtual ~SettingsHook() = default;

@@ -93,4 +93,15 @@ std::optional<CommandState> SounderCommandState(int commandId, const SounderMenu
     return std::nullopt;
 }
 
+std::optional<CommandState> ConfigCommandState(int commandId, const SounderMenuContext& c, bool remoteControlActive) {
+    const bool sounderMenus = c.running && c.parametersValid;
+    switch (commandId) {
+    case command_id::kLoadConfig:
+    case command_id::kSaveConfig: return CommandState{sounderMenus, false};
+    // A running mode can always be stopped.
+    case command_id::kThreeMinuteCheck: return CommandState{sounderMenus || remoteControlActive, remoteControlActive};
+    default: return std::nullopt;
+    }
+}
+
 }  // namespace velmora

@@ -54,6 +54,12 @@ std::optional<BlockCommand> BlockCommandFor(int commandId);
 // "Check for Sounder"; none for other identifiers.
 std::optional<CommandState> SounderCommandState(int commandId, const SounderMenuContext& context);
 
+// "Load Config", "Save Config" and "3 Minute Check": enabled while the sounder
+// runs with valid parameters; "3 Minute Check" is checked while the
+// remote-control mode is active. None for other identifiers.
+std::optional<CommandState> ConfigCommandState(int commandId, const SounderMenuContext& context,
+                                               bool remoteControlActive);
+
 // The depth-log code a menu identifier selects; none when it is not a depth-log item.
 std::optional<std::uint32_t> DepthLogCodeFor(int commandId);
 // The menu name of a depth-log code ("None", "Configure", "ISAH: Velmora", ...); empty for codes above 13.

@@ -45,6 +45,7 @@ bool BathyraProgram::Start(const SimulatedBusFactory& makeSimulator, const char*
     CBathyraView::HandOver handOver;
     handOver.echo = &m_Display;
     handOver.settings = &m_Display;
+    handOver.profile = &m_Profile;
     m_pView = std::make_unique<CBathyraView>(m_Host, *m_pManager, handOver);
     m_Display.Attach(*m_pView);
     // The line files, with their settings ("Line Files", "Depth Format"); each ping reaches them through the echogram.

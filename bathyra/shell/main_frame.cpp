@@ -32,6 +32,7 @@ QIcon ToolIcon(int commandId) {
     QStyle* style = QApplication::style();
     switch (commandId) {
         case command_id::kAppExit: return style->standardIcon(QStyle::SP_DialogCloseButton);
+        case command_id::kThreeMinuteCheck: return style->standardIcon(QStyle::SP_BrowserReload);
         case command_id::kBlankScreen: return style->standardIcon(QStyle::SP_DialogResetButton);
         case command_id::kFixMark: return style->standardIcon(QStyle::SP_ArrowDown);
         case command_id::kAppAbout: return style->standardIcon(QStyle::SP_MessageBoxInformation);

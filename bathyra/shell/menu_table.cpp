@@ -37,7 +37,13 @@ struct FixedPrompt {
     std::string_view tooltip;
 };
 
-constexpr std::array<FixedPrompt, 20> kPrompts = {{
+constexpr std::array<FixedPrompt, 23> kPrompts = {{
+    // The configuration commands have no prompt of their own in the original
+    // resources; these say what the commands do.
+    {command_id::kLoadConfig, "Load a sounder configuration file", "Load Config"},
+    {command_id::kSaveConfig, "Save the sounder setup to a configuration file", "Save Config"},
+    {command_id::kThreeMinuteCheck, "Remote control: apply the configuration file whenever it changes",
+     "3 Minute Check"},
     {command_id::kCheckForSounder, "Check the SCSI bus for the sounder", "Check SCSI for sounder"},
     {command_id::kStartLine, "Start Record Line Data", "Start Record Line Data"},
     {command_id::kEndLine, "End recording of Line Data", "End recording of Line Data"},
@@ -69,7 +75,8 @@ std::vector<MenuNode> BathyraMenuBar() {
         depthLog.push_back(Item(std::string(DepthLogName(code)), DepthLogCommand(code)));
     }
     return {
-        Submenu("&File", {Item("E&xit", command_id::kAppExit)}),
+        Submenu("&File", {Item("Load Config", command_id::kLoadConfig), Item("Save Config", command_id::kSaveConfig),
+                          Separator(), Item("E&xit", command_id::kAppExit)}),
         Submenu("&Sounder", {Item("Check for Sounder", command_id::kCheckForSounder)}),
         Submenu("&Display", {Item("&Toolbar", frame_command::kViewToolbar),
                              Item("&Status Bar", frame_command::kViewStatusBar)}),
@@ -88,6 +95,8 @@ std::vector<MenuNode> BathyraMenuBar() {
                             {Item("HF", command_id::kPrimaryHf), Item("LF", command_id::kPrimaryLf)}),
                     Separator(),
                     Submenu("740 Serial...", {Submenu("Depth Log", std::move(depthLog))}),
+                    Separator(),
+                    Item("3 Minute Check", command_id::kThreeMinuteCheck),
                 }),
         Item("Fix &Mark", command_id::kFixMark),
         Item("&Blank Screen", command_id::kBlankScreen),
@@ -96,7 +105,8 @@ std::vector<MenuNode> BathyraMenuBar() {
 }
 
 std::vector<int> BathyraToolbar() {
-    return {command_id::kAppExit, 0, command_id::kBlankScreen, 0, command_id::kFixMark, 0, command_id::kAppAbout};
+    return {command_id::kAppExit,     0, command_id::kThreeMinuteCheck, 0, command_id::kBlankScreen, 0,
+            command_id::kFixMark,     0, command_id::kAppAbout};
 }
 
 std::optional<CommandPrompt> PromptFor(int commandId) {

@@ -24,6 +24,8 @@ TEST(MenuTable, BuiltCommandsWithTheirIdentifiers) {
     std::map<int, std::string> items;
     Collect(BathyraMenuBar(), items);
     const std::map<int, std::string> expected = {
+        {kLoadConfig, "Load Config"}, {kSaveConfig, "Save Config"},
+        {kThreeMinuteCheck, "3 Minute Check"},
         {kAppExit, "E&xit"},          {kCheckForSounder, "Check for Sounder"},
         {59392, "&Toolbar"},          {59393, "&Status Bar"},
         {32789, "Metres"},            {32790, "Feet"},

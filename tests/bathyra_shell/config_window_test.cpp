@@ -1,0 +1,191 @@
+// Configuration files and program settings in Bathyra's window, on the
+// in-process simulator and the offscreen platform: the "Load Config", "Save
+// Config" and "3 Minute Check" items with their enabling and check mark, and
+// the settings a run writes and the next one reads.
+#include "bathyra/app/simulated_bus.h"
+#include "bathyra/core/command_ids.h"
+#include "bathyra/core/parameter_blocks.h"
+#include "bathyra/shell/bathyra_program.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+using namespace command_id;
+
+bool RunUntil(const std::function<bool()>& done, int timeoutMs = 30000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Answers the file choosers with the queued paths (an empty one cancels) and
+// every message box with OK, keeping its text.
+class ModalAnswers {
+public:
+    ModalAnswers() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                texts.push_back(box->text().toStdString());
+                box->done(QMessageBox::Ok);
+            } else if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+                choosers.push_back(chooser->windowTitle().toStdString());
+                const std::string path = files.empty() ? std::string() : files.front();
+                if (!files.empty()) files.pop_front();
+                if (path.empty()) {
+                    chooser->reject();
+                } else {
+                    chooser->selectFile(QString::fromStdString(path));
+                    static_cast<QDialog*>(chooser)->accept();
+                }
+            }
+        });
+        m_timer.start(20);
+    }
+    std::deque<std::string> files;
+    std::vector<std::string> choosers;
+    std::vector<std::string> texts;
+
+private:
+    QTimer m_timer;
+};
+
+class ConfigWindowTest : public testing::Test {
+protected:
+    std::unique_ptr<BathyraProgram> StartProgram() {
+        BathyraOptions options;
+        options.simulate = true;
+        options.fast = true;
+        auto program = std::make_unique<BathyraProgram>(options, m_dir.file("Bathyra.ini"));
+        std::string error;
+        EXPECT_TRUE(program->Start(MakeSimulatedBus, nullptr, error)) << error;
+        return program;
+    }
+
+    static CommandState StateOf(BathyraProgram& program, int id) {
+        program.Frame().RefreshCommandStates();
+        QAction* action = program.Frame().Action(id);
+        EXPECT_NE(action, nullptr) << id;
+        return action ? CommandState{action->isEnabled(), action->isChecked()} : CommandState{};
+    }
+
+    std::string Profile() const { return test::ReadFileText(m_dir.file("Bathyra.ini")); }
+
+    test::TempDir m_dir;
+    ModalAnswers m_modal;
+};
+
+TEST_F(ConfigWindowTest, SaveLoadAndTheThreeMinuteCheckFromTheMenus) {
+    auto program = StartProgram();
+    CBathyraView& view = program->View();
+    EXPECT_FALSE(StateOf(*program, kLoadConfig).enabled);  // before the sounder is found
+    ASSERT_TRUE(RunUntil([&] { return view.Running() && view.ParametersValid() && view.PingsProcessed() >= 3; }));
+    for (int id : {kLoadConfig, kSaveConfig, kThreeMinuteCheck}) {
+        EXPECT_EQ(StateOf(*program, id), (CommandState{true, false})) << id;
+    }
+
+    // Save Config: the sounder's setup as the sounder reported it.
+    const std::string saved = m_dir.file("setup.cfg");
+    m_modal.files.push_back(saved);
+    program->Frame().Action(kSaveConfig)->trigger();
+    ASSERT_TRUE(RunUntil([&] { return std::filesystem::exists(saved); }));
+    const std::string text = test::ReadFileText(saved);
+    EXPECT_EQ(text.rfind("[File Recording: remote Control Mode only]\n", 0), 0u);
+    EXPECT_NE(text.find("\nRange=" + std::to_string(view.Sounder().InA(parms_a::Range)) + "\t"), std::string::npos);
+
+    // Load Config: the sounder takes the file's values.
+    const std::string changed = m_dir.file("changed.cfg");
+    test::WriteFileText(changed, "Range=6\r\nTVG=3\r\n");
+    m_modal.files.push_back(changed);
+    program->Frame().Action(kLoadConfig)->trigger();
+    ASSERT_TRUE(RunUntil([&] { return view.Sounder().InA(parms_a::Range) == 6 && view.Sounder().InA(parms_a::TVG) == 3; }));
+    EXPECT_EQ(StateOf(*program, kTvgBottomReferenced), (CommandState{true, true}));
+
+    // Load the saved file: the setup is back.
+    m_modal.files.push_back(saved);
+    program->Frame().Action(kLoadConfig)->trigger();
+    ASSERT_TRUE(RunUntil([&] { return view.Sounder().InA(parms_a::TVG) != 3; }));
+
+    // 3 Minute Check, checked while it runs, from the menu and the toolbar.
+    m_modal.files.push_back(changed);
+    program->Frame().Action(kThreeMinuteCheck)->trigger();
+    ASSERT_TRUE(RunUntil([&] { return view.RemoteControl().Active(); }));
+    EXPECT_EQ(StateOf(*program, kThreeMinuteCheck), (CommandState{true, true}));
+    EXPECT_TRUE(program->Frame().ToolBarAction(kThreeMinuteCheck)->isChecked());
+    ASSERT_TRUE(RunUntil([&] { return view.Sounder().InA(parms_a::TVG) == 3; }));
+    program->Frame().ToolBarAction(kThreeMinuteCheck)->trigger();
+    EXPECT_FALSE(view.RemoteControl().Active());
+    EXPECT_EQ(StateOf(*program, kThreeMinuteCheck), (CommandState{true, false}));
+
+    // A cancelled chooser does nothing.
+    m_modal.files.push_back("");
+    program->Frame().Action(kLoadConfig)->trigger();
+    EXPECT_EQ(m_modal.choosers.size(), 5u);
+    EXPECT_TRUE(m_modal.texts.empty());
+    program->Frame().close();
+    EXPECT_EQ(program->ExitStatus(), 0);
+}
+
+TEST_F(ConfigWindowTest, AFirstRunWritesTheDefaultsAndTheNextRunReadsWhatWasLeft) {
+    {
+        auto program = StartProgram();
+        EXPECT_EQ(program->View().PingInterval(), 50u);
+        EXPECT_TRUE(program->View().Dialogs().ToReopen(true, true).empty());
+        ASSERT_TRUE(RunUntil([&] { return program->View().PingsProcessed() >= 2; }));
+        program->Frame().close();
+    }
+    const std::string first = Profile();
+    for (const char* expected :
+         {"[Display Settings]\nMode=3\nScroll=0\nContrast=0\nEchoGram On=1\nColour Mode=0\nReverse Video=0\n"
+          "Heave Overlay=0\nCorrected Overlay=0\nUncorrected Overlay=0\nEmbedded Grid Text=0\n",
+          "[Event Annotation]\nSource Code=1\nEvent Number=1\nTime Stamp=1\nHF Depth=1\nLF Depth=1\n"
+          "GPS Position=0\nHeave=0\n",
+          "[PC Sync]\nPing Interval=50\n", "[BarCheck]\nBox Active=0\nRect=0035 0040 0210 0270\n",
+          "[DepthsDisplay]\nBox Active=0\nRect=0025 0060 0265 0195\n", "[Main Window]\nRect="}) {
+        EXPECT_NE(first.find(expected), std::string::npos) << expected;
+    }
+
+    // The palette test (mode 99) is kept as the mode it stands in for.
+    {
+        auto program = StartProgram();
+        ASSERT_TRUE(RunUntil([&] { return program->View().Running(); }));
+        program->Display().Settings().paletteTestMode = display_mode::kScopeDual;
+        program->Display().Settings().mode = display_mode::kPaletteTest;
+        program->View().ApplyPingInterval(80);
+        program->View().Dialogs().Opened(ControlDialog::Controls);
+        program->View().Dialogs().Closed(ControlDialog::Controls, {100, 120, 420, 450}, DialogClose::AtShutdown);
+        program->Frame().close();
+    }
+    EXPECT_NE(Profile().find("[Display Settings]\nMode=7\n"), std::string::npos);
+    {
+        auto program = StartProgram();
+        EXPECT_EQ(program->Display().Settings().mode, display_mode::kScopeDual);
+        EXPECT_EQ(program->View().PingInterval(), 80u);
+        EXPECT_EQ(program->View().Dialogs().ToReopen(true, true), std::vector<ControlDialog>{ControlDialog::Controls});
+        EXPECT_EQ(program->View().Dialogs().Rect(ControlDialog::Controls), (ScreenRect{100, 120, 420, 450}));
+        program->Frame().close();
+    }
+}
+
+}  // namespace
+}  // namespace velmora
