@@ -48,7 +48,10 @@ public:
         }
     }
     bool Started() const { return m_started; }
-    void Signal(int signal) { kill(m_pid, signal); }
+    // Never a pid of 0 or -1: kill() would signal the process group or every process.
+    void Signal(int signal) {
+        if (m_started && m_pid > 0) kill(m_pid, signal);
+    }
     // The exit status, or -1 when it did not exit normally within the time.
     int Wait(std::chrono::seconds limit = std::chrono::seconds(60)) {
         const auto end = std::chrono::steady_clock::now() + limit;

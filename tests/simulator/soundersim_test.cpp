@@ -75,7 +75,10 @@ public:
         }
         return m_status;
     }
-    void Signal(int sig) { ::kill(m_pid, sig); }
+    // Never a pid of -1: kill() would signal every process.
+    void Signal(int sig) {
+        if (m_pid > 0) ::kill(m_pid, sig);
+    }
 
 private:
     pid_t m_pid = -1;
