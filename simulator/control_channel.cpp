@@ -203,12 +203,19 @@ ControlReply ControlChannel::Fault(const std::vector<std::string>& words) {
     if (words.size() != 3) return Error("usage: fault NAME VALUE");
     FaultSettings f = m_sounder.Faults();
     const std::string& name = words[1];
-    if (name == "announce-delta") {
+    if (name == "announce-delta" || name == "clock-offset") {
         std::int32_t delta = 0;
         const auto* end = words[2].data() + words[2].size();
         const auto [ptr, ec] = std::from_chars(words[2].data(), end, delta);
-        if (ec != std::errc() || ptr != end || delta < -65535 || delta > 65535) return Error("bytes, -65535 to 65535");
-        f.announceDelta = delta;
+        if (name == "clock-offset") {
+            if (ec != std::errc() || ptr != end || delta < -86399999 || delta > 86399999) {
+                return Error("milliseconds, -86399999 to 86399999");
+            }
+            f.clockOffsetMs = delta;
+        } else {
+            if (ec != std::errc() || ptr != end || delta < -65535 || delta > 65535) return Error("bytes, -65535 to 65535");
+            f.announceDelta = delta;
+        }
     } else {
         const auto value = ParseValue(words[2]);
         if (!value) return Error("'" + words[2] + "' is not a number");
@@ -234,10 +241,11 @@ ControlReply ControlChannel::Fault(const std::vector<std::string>& words) {
 
 ControlReply ControlChannel::Faults() {
     const FaultSettings f = m_sounder.Faults();
-    char text[224];
-    std::snprintf(text, sizeof text, "id-invalid %u announce-delta %d overlong %u carrier-fail %u slow %u drop-after %u",
-                  f.idInvalidReads, f.announceDelta, f.overlongBytes, f.carrierReadFailures, f.commandDelayMs,
-                  f.dropAfterRequests);
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "id-invalid %u announce-delta %d overlong %u carrier-fail %u clock-offset %d slow %u drop-after %u",
+                  f.idInvalidReads, f.announceDelta, f.overlongBytes, f.carrierReadFailures, f.clockOffsetMs,
+                  f.commandDelayMs, f.dropAfterRequests);
     return Ok(text);
 }
 

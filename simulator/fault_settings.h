@@ -19,6 +19,9 @@ struct FaultSettings {
     // This many carrier record reads (LF or HF) end in a hardware error after
     // part of the record was transferred.
     std::uint32_t carrierReadFailures = 0;
+    // The clock is set this many milliseconds away from the time of day the
+    // PC sends (a sounder whose clock cannot be synchronised).
+    std::int32_t clockOffsetMs = 0;
     // Every command completes this much later.
     std::uint32_t commandDelayMs = 0;
     // Socket side (soundersim): the connection is dropped after this many

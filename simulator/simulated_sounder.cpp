@@ -162,7 +162,9 @@ void SimulatedSounder::SendParameters(Block block, std::span<const std::uint8_t>
     if (block == Block::B) {
         const FieldInfo& tod = InfoOf(Field::TimeOfDay);
         if (LoadU32LE(in.data() + tod.offset) != NoChangeValue(tod.width) && !update.Refused(Field::TimeOfDay)) {
-            m_rtc.SetTimeOfDay(m_blocks.Get(Field::TimeOfDay), Now());
+            const std::int64_t day = 86'400'000;
+            const std::int64_t set = m_blocks.Get(Field::TimeOfDay) + std::int64_t{m_config.faults.clockOffsetMs};
+            m_rtc.SetTimeOfDay(static_cast<std::uint32_t>(((set % day) + day) % day), Now());
         }
     }
     AfterUpdate(update, block, false);

@@ -106,6 +106,12 @@ ParsedCommandLine ParseBathyraCommandLine(std::span<const std::string_view> args
             if (!flag(o.fast)) return noValue();
         } else if (name == "print-pings") {
             if (!flag(o.printPings)) return noValue();
+        } else if (name == "sync-time") {
+            if (!flag(o.syncTime)) return noValue();
+        } else if (name == "load-tag") {
+            if (!take()) return needsValue();
+            if (value.empty()) return badValue("a tag file");
+            o.loadTag = std::string(value);
         } else if (name == "sim-model") {
             if (!take()) return needsValue();
             if (value == "dual") o.simModel = SimModel::Dual;
@@ -179,6 +185,8 @@ ParsedCommandLine ParseBathyraCommandLine(std::span<const std::string_view> args
     if (!o.snapshot.empty() && !o.headless) return Fail("--snapshot needs --headless");
     if (sizeGiven && o.snapshot.empty()) return Fail("--size needs --snapshot");
     if (o.rcTickMs && o.remoteControl.empty()) return Fail("--rc-tick-ms needs --remote-control");
+    if (o.syncTime && !o.headless) return Fail("--sync-time needs --headless (in the window, use Setup, Sync Time)");
+    if (!o.loadTag.empty() && !o.headless) return Fail("--load-tag needs --headless (in the window, use Upgrades, Load Tag)");
     return result;
 }
 
@@ -213,6 +221,9 @@ std::string BathyraUsage() {
            "                      changes, recent-depth files as its switches say\n"
            "  --rc-tick-ms N      the 3-minute check's tick in ms instead of 30000 (six ticks\n"
            "                      make one check period); for tests\n"
+           "  --sync-time         with --headless: set the sounder's clock to the PC's once it runs\n"
+           "  --load-tag FILE.tag with --headless: download FILE.tag into the sounder over SCSI\n"
+           "                      once it runs (progress on standard error), then identify it again\n"
            "  --help              show this help and exit\n"
            "  --version           show the version and exit\n"
            "\n" +
@@ -221,7 +232,8 @@ std::string BathyraUsage() {
            "Without --simulate or --scsi the bus is chosen by VELMORA_SCSI (see docs/scsi.md).\n"
            "Messages go to standard error as 'bathyra: TEXT'. Exit status: 0 after a normal\n"
            "shutdown, 1 when no sounder was found or the SCSI manager could not start, or a\n"
-           "configuration file could not be applied, watched or saved, 2 for a usage error.\n";
+           "configuration file could not be applied, watched or saved, the clock could not be\n"
+           "synchronised or the firmware download failed, 2 for a usage error.\n";
 }
 
 std::string BathyraVersionText() { return "bathyra 2.01\nBathyra Application, Part #: Q71-58146  Ver. #: 2.01\n"; }

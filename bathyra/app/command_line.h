@@ -42,6 +42,8 @@ struct BathyraOptions {
     std::string saveConfig;       // --save-config: the sounder's setup saved here at exit
     std::string remoteControl;    // --remote-control: the file the 3-minute check watches
     std::optional<std::uint64_t> rcTickMs;  // --rc-tick-ms: the remote-control tick instead of 30 000 ms
+    bool syncTime = false;        // --sync-time: Sync Time once the sounder runs (headless)
+    std::string loadTag;          // --load-tag: a firmware download over SCSI once the sounder is found (headless)
 };
 
 enum class CommandLineAction { Run, Help, Version, Error };

@@ -1,6 +1,7 @@
 #include "bathyra/app/headless_run.h"
 
 #include "bathyra/app/headless_config.h"
+#include "bathyra/app/headless_sounder_actions.h"
 #include "bathyra/app/echo_display.h"
 #include "bathyra/app/ping_report.h"
 #include "bathyra/core/bathyra_view.h"
@@ -81,6 +82,8 @@ int RunHeadless(const BathyraOptions& options, const SimulatedBusFactory& makeSi
         }
         HeadlessConfig config(options, host);
         config.Prepare(view);
+        HeadlessSounderActions actions(options, io.err);
+        bool actionFailed = false;
         // The line's settings: the ASCII items from the profile's "Depth Format"
         // section unless --ascii-items names them; the rest from the options.
         std::unique_ptr<LineFileRecording> lineFiles;
@@ -109,11 +112,16 @@ int RunHeadless(const BathyraOptions& options, const SimulatedBusFactory& makeSi
                     configFailed = true;
                     return true;
                 }
-                if (options.pings && view.PingsProcessed() >= *options.pings) return true;
+                if (!actions.OnCycle(view)) {
+                    actionFailed = true;
+                    return true;
+                }
+                if (options.pings && view.PingsProcessed() >= *options.pings && actions.Done(view)) return true;
                 return io.interrupted && io.interrupted();
             });
             if (view.LastResult() == SounderResult::NotFound) status = kExitNoSounder;
-            if (configFailed) status = kExitFailed;
+            if (configFailed || actionFailed) status = kExitFailed;
+            if (status == kExitOk && !actions.Succeeded(view)) status = kExitFailed;
             if (config.Applied()) {
                 // The exchanges a file asked for go out before the setup is saved or control restored.
                 while (host.DispatchOnePending()) {

@@ -1,6 +1,6 @@
 #include "bathyra/app/ping_report.h"
 
-#include "bathyra/scsi/identification_block.h"
+#include "bathyra/core/identification_rows.h"
 #include "common/ping_record.h"
 
 #include <array>
@@ -29,24 +29,7 @@ void Line(std::string& out, std::string_view label, std::string_view value) {
 
 std::string FormatIdentification(const CSounder& s) {
     std::string out;
-    char text[32];
-    Line(out, "Unit Serial #:", s.IdText(ident_field::kSerialNumber));
-    Line(out, "LF Frequency Value:", s.IdText(ident_field::kLfFrequency));
-    Line(out, "HF Frequency Value:", s.IdText(ident_field::kHfFrequency));
-    Line(out, "MPM Firmware Part #:", s.IdText(ident_field::kMpmPartNumber));
-    Line(out, "MPM Firmware Version #:", s.IdText(ident_field::kMpmVersion));
-    Line(out, "Printer Firmware Part #:", s.IdText(ident_field::kPrinterPartNumber));
-    Line(out, "Printer Firmware Version #:", s.IdText(ident_field::kPrinterVersion));
-    std::snprintf(text, sizeof text, "%4.4x %4.4xh", s.CapabilityFlagsHigh(), s.CapabilityFlagsLow());
-    Line(out, "Setup Compilation Flags:", text);
-    std::snprintf(text, sizeof text, "%4.4xh", s.PowerOnErrorFlags());
-    Line(out, "Power-on Error Flags:", text);
-    std::snprintf(text, sizeof text, "%2.2xh", s.DsSramErrorFlags());
-    Line(out, "DS-SRAM Error Flags:", text);
-    std::snprintf(text, sizeof text, "%2.2xh", s.PsSramErrorFlags());
-    Line(out, "PS-SRAM Error Flags:", text);
-    Line(out, "LF Carrier Data Available:", s.LfCarrierAvailable() == 1 ? "Yes" : "No");
-    Line(out, "HF Carrier Data Available:", s.HfCarrierAvailable() == 1 ? "Yes" : "No");
+    for (const IdentificationRow& row : IdentificationRows(s)) Line(out, row.label, row.value);
     return out;
 }
 

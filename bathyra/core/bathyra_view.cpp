@@ -23,7 +23,10 @@ CBathyraView::CBathyraView(Host& host, AspiManager& manager, const HandOver& han
     m_pBasicEcho = std::make_unique<BasicEchoProcessing>(*m_pSounder, m_Flags, *m_pRemoteControl);
     m_pAspiSubs = std::make_unique<CAspiSubs>(m_host, manager);
     m_pEchoScsi = std::make_unique<CEchoScsi>(m_host, *m_pAspiSubs, m_pSounder->Blocks(), *m_pSounder, m_Flags);
+    m_pTagFiles = std::make_unique<TagFileSource>(m_host);
+    if (!m_handOver.tagLines) m_handOver.tagLines = m_pTagFiles.get();
     m_pEchoScsi->SetTagLineSource(m_handOver.tagLines);
+    m_pEchoScsi->SetBlockBExchangeHook(this);
     if (!m_handOver.echo) m_handOver.echo = m_pBasicEcho.get();
     if (!m_handOver.dialogs) m_handOver.dialogs = &m_noDialogs;
 
@@ -193,6 +196,9 @@ void CBathyraView::OnAspiCommandDone(SounderResult result) {
     m_LastResult = result;
     switch (result) {
     case SounderResult::NotFound:
+        // A time sync whose answer never comes must not leave polling stopped.
+        m_TimeSyncInProgress = false;
+        m_SendPcTime = false;
         if (m_handOver.observer) m_handOver.observer->OnSearchFailed();
         return;  // the chain ends until a command runs the dispatcher
     case SounderResult::ExchangedA:
@@ -200,7 +206,7 @@ void CBathyraView::OnAspiCommandDone(SounderResult result) {
         m_handOver.dialogs->RefreshBlockADialogs();
         break;
     case SounderResult::ExchangedB:
-        if (m_TimeSyncInProgress && m_handOver.timeSync) m_handOver.timeSync->CheckTimeSync();
+        if (m_TimeSyncInProgress) CheckTimeSync();
         TakeBlockB();
         break;
     case SounderResult::NvmInitialized:

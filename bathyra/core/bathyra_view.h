@@ -12,12 +12,14 @@
 // command, delete the objects in order).
 
 #include "bathyra/core/basic_echo_processing.h"
+#include "bathyra/core/clock_and_date.h"
 #include "bathyra/core/config_files.h"
 #include "bathyra/core/control_dialogs.h"
 #include "bathyra/core/hand_over.h"
 #include "bathyra/core/remote_control.h"
 #include "bathyra/core/sounder.h"
 #include "bathyra/core/sounder_commands.h"
+#include "bathyra/core/tag_file_source.h"
 #include "bathyra/scsi/aspi_subs.h"
 #include "bathyra/scsi/echo_scsi.h"
 #include "platform/host/host.h"
@@ -31,7 +33,7 @@ namespace velmora {
 
 class Profile;
 
-class CBathyraView final : public HostClient, public PingIntervalOwner {
+class CBathyraView final : public HostClient, public PingIntervalOwner, private BlockBExchangeHook {
 public:
     static constexpr std::string_view kNoTimer = "no timer";
     static constexpr std::string_view kNoSounderDetected = "No echosounder detected!";
@@ -41,7 +43,6 @@ public:
     struct HandOver {
         EchoProcessing* echo = nullptr;
         DialogHooks* dialogs = nullptr;
-        TimeSyncHook* timeSync = nullptr;
         RemoteControlHook* remoteControl = nullptr;
         SettingsHook* settings = nullptr;
         TagLineSource* tagLines = nullptr;
@@ -101,9 +102,33 @@ public:
         "This action will cause permanent changes to the echosounder setup.  "
         "Are you sure you wish to continue this action?";
 
-    // Clock (a later issue runs the sync; polling is suspended meanwhile).
+    // Clock: "Sync Time" sends the PC's time of day in block B until the
+    // sounder's clock reads back within 10 ms, at most 26 times; polling is
+    // suspended meanwhile.
+    static constexpr std::string_view kSyncCaption = "Sync Time";
+    static constexpr std::string_view kSyncQuestion =
+        "This action will synchronize the echosounder time to PC time.\nDo you wish to continue?";
+    static constexpr std::string_view kSyncSucceeded = "Time synchronization succeeded.";
+    static constexpr std::string_view kSyncFailed = "WARNING: Time synchronization failed";
+    static constexpr std::uint32_t kSyncToleranceMs = 10;
+    static constexpr std::uint32_t kSyncRepeats = 25;
+    // Asks first; false when not started (cancelled, or no sounder).
+    bool SyncTime(bool ask = true);
     void SetTimeSyncInProgress(bool inProgress) { m_TimeSyncInProgress = inProgress; }
     bool TimeSyncInProgress() const { return m_TimeSyncInProgress; }
+    std::uint32_t TimeSyncAttempts() const { return m_TimeSyncAttempts; }
+    // The last sync ended with the clocks within 10 ms.
+    bool TimeSyncSucceeded() const { return m_TimeSyncSucceeded; }
+    // "Date Set": the date the dialog starts from (the incoming block B, limited
+    // to what the dialog shows), and Send: the date, or the PC's when
+    // `syncToPc`, with the Julian switch, in one exchange of block B.
+    DateSetting IncomingDate() const;
+    void SendDate(const DateSetting& date, bool syncToPc);
+
+    // Firmware over SCSI: the tag file of the last "Load Tag".
+    TagFileSource& TagFiles() { return *m_pTagFiles; }
+    // The command line's --load-tag: opens `path` and starts the download.
+    bool LoadTagFile(const std::string& path);
     // Timer 5 alone (the remote-control mode starts it with its file).
     void StartThreeMinuteCheck() { m_pRemoteControl->StartTimer(); }
     void StopThreeMinuteCheck() { m_pRemoteControl->StopTimer(); }
@@ -133,6 +158,10 @@ public:
     const std::string& LineFileFolder() const { return m_LineFileFolder; }
 
 private:
+    void BeforeSendingBlockB() override;
+    void AfterReadingBlockB() override;
+    void CheckTimeSync();
+    void SendPcTime();
     void ExchangeAfterCommand(ParameterBlock block);
     bool FirmwareCommand(int commandId);
     bool ConfigCommand(int commandId);
@@ -149,6 +178,7 @@ private:
     std::unique_ptr<CRemoteControl> m_pRemoteControl;
     std::unique_ptr<ConfigFiles> m_pConfigFiles;
     std::unique_ptr<BasicEchoProcessing> m_pBasicEcho;
+    std::unique_ptr<TagFileSource> m_pTagFiles;  // used when no tag-line source is handed over
     std::unique_ptr<CAspiSubs> m_pAspiSubs;
     std::unique_ptr<CEchoScsi> m_pEchoScsi;
 
@@ -156,6 +186,10 @@ private:
     bool m_Running = false;
     bool m_ParametersValid = false;
     bool m_TimeSyncInProgress = false;
+    std::uint32_t m_TimeSyncAttempts = 0;
+    bool m_TimeSyncSucceeded = false;
+    bool m_SendPcTime = false;      // the next block B carries the PC's time of day
+    LocalDateTime m_BlockBReadTime;  // the PC's time right after block B was read
     int m_PollTimerId = 0;
     bool m_PingTimerActive = false;
     int m_PingTimerId = 0;

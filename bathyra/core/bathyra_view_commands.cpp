@@ -30,6 +30,13 @@ std::optional<CommandState> CBathyraView::StateOf(int commandId) const {
     case command_id::kSaveConfig:
     case command_id::kThreeMinuteCheck:
         return ConfigCommandState(commandId, MenuContext(), m_pRemoteControl->Active());
+    case command_id::kSyncTime:
+        return CommandState{m_Running && m_ParametersValid && !m_TimeSyncInProgress, false};
+    case command_id::kDate:
+    case command_id::kEventMarks:
+        return CommandState{m_Running && m_ParametersValid, false};
+    case command_id::kIdentification:
+        return CommandState{m_pEchoScsi->SounderFound(), false};
     default:
         return SounderCommandState(commandId, MenuContext());
     }
@@ -47,7 +54,7 @@ void CBathyraView::ExchangeAfterCommand(ParameterBlock block) {
 bool CBathyraView::FirmwareCommand(int commandId) {
     SounderRequests& requests = m_pEchoScsi->Requests();
     if (commandId == command_id::kLoadTag) {
-        if (!m_handOver.tagLines || !m_handOver.tagLines->OpenTagFile()) return true;
+        if (!m_handOver.tagLines->OpenTagFile()) return true;
         requests.loadTag = true;
     } else {
         if (!m_host.AskOkCancel(kConfirmCaption, kConfirmText)) return true;
@@ -101,6 +108,9 @@ bool CBathyraView::OnCommand(int commandId) {
     case command_id::kSaveConfig:
     case command_id::kThreeMinuteCheck:
         return ConfigCommand(commandId);
+    case command_id::kSyncTime:
+        SyncTime();
+        return true;
     default:
         break;
     }

@@ -46,14 +46,6 @@ public:
     virtual void OpenDepthLogConfigure() {}
 };
 
-// The clock's time synchronisation: runs after each exchange of block B while
-// a sync is in progress.
-class TimeSyncHook {
-public:
-    virtual ~TimeSyncHook() = default;
-    virtual void CheckTimeSync() = 0;
-};
-
 // Told of every sixth tick of timer 5, after the view's own configuration
 // check and recent-depths rollover (CRemoteControl) have run.
 class RemoteControlHook {

@@ -46,8 +46,13 @@ void CEchoScsi::ProcessSounderRequests() {
         LookForSounderDevices();
     } else if (r.identify) {
         r.identify = false;
-        IdentifySounder();
-        m_ResultCode = SounderResult::Identified;
+        if (IdentifySounder()) {
+            m_ResultCode = SounderResult::Identified;
+        } else {
+            // Reported, and no version check is run on the identification of before.
+            m_host.ShowMessage(kNoIdResponse, MessageIcon::Warning);
+            m_ResultCode = SounderResult::Simple;
+        }
     } else if (r.exchangeA) {
         r.exchangeA = false;
         SendParmsA();
@@ -56,8 +61,10 @@ void CEchoScsi::ProcessSounderRequests() {
         m_ResultCode = SounderResult::ExchangedA;
     } else if (r.exchangeB) {
         r.exchangeB = false;
+        if (m_pBlockBHook) m_pBlockBHook->BeforeSendingBlockB();
         SendParmsB();
         ReadParmsB();
+        if (m_pBlockBHook) m_pBlockBHook->AfterReadingBlockB();
         FillOutgoingB();
         m_ResultCode = SounderResult::ExchangedB;
     } else if (r.pingTrigger) {
@@ -209,16 +216,29 @@ void CEchoScsi::DownloadTagFile() {
     SendTagStart();
     m_aspi.SendSCSITestUnitReady();
     m_host.Pause(kTagPauseMs);
+    m_LastDownloadComplete = false;
     std::span<std::uint8_t> line = m_pTagLines ? m_pTagLines->ReadTagLine() : std::span<std::uint8_t>();
     if (line.empty()) m_host.ShowMessage(kTagFirstLineError, MessageIcon::Warning);
+    bool sent = true;
     while (!line.empty()) {
         SendTagLine(line);
+        if (m_aspi.ExecStatus() != SS_COMP) {
+            // The request layer has shown the failure itself.
+            sent = false;
+            break;
+        }
         line = m_pTagLines->ReadTagLine();
     }
+    if (m_pTagLines && m_pTagLines->ReadFailed()) sent = false;
     if (m_pTagLines) m_pTagLines->CloseTagFile();
-    SendTagEnd();
-    m_aspi.SendSCSITestUnitReady();
-    m_host.Pause(kTagPauseMs);
+    if (sent) {
+        SendTagEnd();
+        m_aspi.SendSCSITestUnitReady();
+        m_host.Pause(kTagPauseMs);
+        m_LastDownloadComplete = true;
+    } else {
+        m_host.ShowMessage(kTagLineFailed, MessageIcon::Error);
+    }
     m_Requests.identify = true;
 }
 

@@ -90,6 +90,18 @@ public:
     // of the file or when no file is open.
     virtual std::span<std::uint8_t> ReadTagLine() = 0;
     virtual void CloseTagFile() = 0;
+    // The file could not be read to its end: what was sent is not the whole image.
+    virtual bool ReadFailed() const { return false; }
+};
+
+// Told around each exchange of block B: the time sync writes the PC's time
+// into the outgoing block just before it is sent, and takes the PC's time
+// right after the sounder's answer was read.
+class BlockBExchangeHook {
+public:
+    virtual ~BlockBExchangeHook() = default;
+    virtual void BeforeSendingBlockB() = 0;
+    virtual void AfterReadingBlockB() = 0;
 };
 
 class CEchoScsi {
@@ -100,6 +112,11 @@ public:
     static constexpr std::string_view kNoSounderFound = "No echosounder found";
     static constexpr std::string_view kNoIdResponse = "Echosounder detected: failed to respond to ID request";
     static constexpr std::string_view kTagFirstLineError = "Unable to read 1'st line of tag file";
+    // A tag line the sounder did not take: the download stops there, so that
+    // a partial image is never followed by the end of the download.
+    static constexpr std::string_view kTagLineFailed =
+        "Error: a line of the tag file could not be sent to the echosounder.\n"
+        "The firmware download was stopped; do not program the echosounder with it.";
 
     // Refills both outgoing blocks with 0xFF.
     CEchoScsi(Host& host, CAspiSubs& aspi, const SounderBlocks& blocks, CDataSubs& data, CycleFlags& flags);
@@ -107,6 +124,7 @@ public:
     CEchoScsi& operator=(const CEchoScsi&) = delete;
 
     void SetTagLineSource(TagLineSource* source) { m_pTagLines = source; }
+    void SetBlockBExchangeHook(BlockBExchangeHook* hook) { m_pBlockBHook = hook; }
 
     // The dispatcher.
     void ProcessSounderRequests();
@@ -144,6 +162,8 @@ public:
     bool Busy() const { return m_Busy; }
     bool RestoreDone() const { return m_RestoreDone; }
     SounderResult ResultCode() const { return m_ResultCode; }
+    // The last firmware download reached its end (every line taken).
+    bool LastDownloadComplete() const { return m_LastDownloadComplete; }
     const PollCounters& Counters() const { return m_Counters; }
 
 private:
@@ -156,12 +176,14 @@ private:
     CDataSubs& m_data;
     CycleFlags& m_flags;
     TagLineSource* m_pTagLines = nullptr;
+    BlockBExchangeHook* m_pBlockBHook = nullptr;
     std::unique_ptr<std::uint8_t[]> m_pDiscard;  // 65535 bytes, for refused records
 
     bool m_AspiReady = false;
     bool m_SounderFound = false;
     bool m_Busy = false;
     bool m_RestoreDone = false;
+    bool m_LastDownloadComplete = false;
     SounderRequests m_Requests;
     SounderResult m_ResultCode = SounderResult::None;
     PollCounters m_Counters;

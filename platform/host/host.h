@@ -41,11 +41,11 @@ struct LocalDateTime {
     int millisecond = 0;
 };
 
-// What the host calls back: the program's view.
 // The shortest timer period a host runs: a period of 0 (a ping interval of 0
 // from a configuration file) would otherwise fire on every event-loop pass.
 inline constexpr int kShortestTimerPeriodMs = 1;
 
+// What the host calls back: the program's view.
 class HostClient {
 public:
     virtual ~HostClient() = default;

@@ -47,6 +47,9 @@ TEST(CommandLine, ALineRecordedHeadless) {
          "invalid value 'tif' for --formats (unknown line-file format 'tif' (use vmb, vma, sgy))"},
         {{"--headless", "--compress=yes"}, "option '--compress' takes no argument"},
         {{"--headless", "--line"}, "option '--line' requires an argument"},
+        {{"--sync-time"}, "--sync-time needs --headless (in the window, use Setup, Sync Time)"},
+        {{"--load-tag", "new.tag"}, "--load-tag needs --headless (in the window, use Upgrades, Load Tag)"},
+        {{"--headless", "--load-tag="}, "invalid value '' for --load-tag (a tag file)"},
     };
     for (const Case& c : bad) {
         const auto e = Parse(c.args);

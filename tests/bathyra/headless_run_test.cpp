@@ -2,6 +2,7 @@
 
 #include "bathyra/app/headless_run.h"
 #include "bathyra/app/simulated_bus.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,33 @@ TEST(HeadlessRun, OldFirmwareWarnsAndStillFetchesPings) {
     EXPECT_EQ(run.err,
               "bathyra: Warning: The version of firmware detected in the Echosounder is unsupport by this "
               "application.  Please upgrade the firmware to Q71-50500 V4.00 or higher.\n");
+}
+
+TEST(HeadlessRun, SyncTimeOnceTheSounderRuns) {
+    const RunResult run = RunWith({"--headless", "--simulate", "--fast", "--pings", "5", "--sync-time"});
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(run.err, "bathyra: Time synchronization succeeded.\n");
+}
+
+// A download over SCSI with its progress; the sounder is identified again
+// and runs the new version.
+TEST(HeadlessRun, LoadTagDownloadsTheFileAndIdentifiesTheSounderAgain) {
+    test::TempDir dir;
+    std::string tag = ";VERSION 4.30\r\n";
+    for (int i = 0; i < 40; ++i) tag += "S113" + std::string(40, static_cast<char>('0' + i % 10)) + "\r\n";
+    test::WriteFileText(dir.file("new.tag"), tag);
+    const RunResult run = RunWith({"--headless", "--simulate", "--fast", "--pings", "5", "--print-pings", "--load-tag",
+                                   dir.file("new.tag").c_str()});
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(run.err.rfind("bathyra: tag download: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("(100%)"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("MPM Firmware Version #: 4.20"), std::string::npos);
+    EXPECT_NE(run.out.find("MPM Firmware Version #: 4.30"), std::string::npos);
+
+    const RunResult missing = RunWith({"--headless", "--simulate", "--fast", "--pings", "5", "--load-tag",
+                                       dir.file("missing.tag").c_str()});
+    EXPECT_EQ(missing.status, kExitFailed);
+    EXPECT_EQ(missing.err, "bathyra: Error opening tag file\n");
 }
 
 TEST(HeadlessRun, AnUnreachableBusFailsToStart) {

@@ -87,6 +87,15 @@ public:
     }
     void Forget() { (void)Sent(); }
 
+    // The data lengths of every SendVMR of `blockType` the bus received.
+    std::vector<std::uint32_t> SentLengths(std::uint8_t blockType) {
+        std::vector<std::uint32_t> lengths;
+        for (const sim::CommandLogEntry& e : m_log.Entries()) {
+            if (e.isCommand && e.cdb[0] == 0x0B && e.cdb[2] == blockType) lengths.push_back(e.dataLength);
+        }
+        return lengths;
+    }
+
     int Count(const std::vector<std::string>& sent, const std::string& name) {
         int n = 0;
         for (const auto& s : sent) n += s == name ? 1 : 0;
