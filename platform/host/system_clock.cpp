@@ -1,15 +1,16 @@
 #include "platform/host/host.h"
 
 #include <ctime>
-#include <sys/time.h>
 
 namespace velmora {
 
+// One reading of the wall clock, made local with localtime_r: the broken-down
+// time already includes daylight saving, so nothing is added for it.
 LocalDateTime SystemLocalTime() {
-    timeval tv {};
-    ::gettimeofday(&tv, nullptr);
+    timespec ts {};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
     std::tm tm {};
-    const std::time_t t = tv.tv_sec;
+    const std::time_t t = ts.tv_sec;
     ::localtime_r(&t, &tm);
     LocalDateTime now;
     now.year = tm.tm_year + 1900;
@@ -19,7 +20,7 @@ LocalDateTime SystemLocalTime() {
     now.hour = tm.tm_hour;
     now.minute = tm.tm_min;
     now.second = tm.tm_sec;
-    now.millisecond = static_cast<int>(tv.tv_usec / 1000);
+    now.millisecond = static_cast<int>(ts.tv_nsec / 1'000'000);
     return now;
 }
 
