@@ -328,6 +328,41 @@ SetOutcome SimulatedSounder::SetParameterText(Field field, std::string_view text
     return outcome;
 }
 
+BlockUpdate SimulatedSounder::ApplyLocalBlock(Block block, std::span<const std::uint8_t> in) {
+    std::lock_guard lock(m_mutex);
+    if (in.size() != BlockSize(block)) return {};
+    Advance();
+    if (block == Block::B) RefreshClockFields();
+    ParameterBlocks trial = m_blocks;
+    const BlockUpdate update = ApplyOutgoingBlock(block, in, trial, m_config.traits);
+    if (update.refused.any()) {
+        AfterUpdate(update, block, true);  // notes the refusal; nothing changed
+        return update;
+    }
+    m_blocks = trial;
+    if (block == Block::B) {
+        const FieldInfo& tod = InfoOf(Field::TimeOfDay);
+        if (LoadU32LE(in.data() + tod.offset) != NoChangeValue(tod.width)) {
+            m_rtc.SetTimeOfDay(m_blocks.Get(Field::TimeOfDay), Now());
+        }
+    }
+    AfterUpdate(update, block, true);
+    return update;
+}
+
+void SimulatedSounder::PeekParameters(Block block, std::span<std::uint8_t> out) {
+    std::lock_guard lock(m_mutex);
+    Advance();
+    if (block == Block::B) RefreshClockFields();
+    const auto bytes = m_blocks.Bytes(block);
+    std::copy_n(bytes.begin(), std::min(bytes.size(), out.size()), out.begin());
+}
+
+std::string SimulatedSounder::RunningPartNumber() {
+    std::lock_guard lock(m_mutex);
+    return std::string(m_firmware.RunningPartNumber());
+}
+
 std::uint32_t SimulatedSounder::Parameter(Field field) {
     std::lock_guard lock(m_mutex);
     RefreshClockFields();

@@ -89,6 +89,15 @@ public:
     // block's changed flag raised when the value changes.
     SetOutcome SetParameter(Field field, std::uint32_t value);
     SetOutcome SetParameterText(Field field, std::string_view text);
+    // A group of fields changed at the sounder in one go (a set sentence on
+    // COM3): `in` is a whole block with the no-change value in every field
+    // that is not to change. All or nothing: when any field is refused none
+    // changes. A change raises the block's changed flag as the front panel's does.
+    BlockUpdate ApplyLocalBlock(Block block, std::span<const std::uint8_t> in);
+    // The block as it stands (the clock fields brought up to date), without
+    // touching the changed flags the PC's reads clear.
+    void PeekParameters(Block block, std::span<std::uint8_t> out);
+    std::string RunningPartNumber();
     std::uint32_t Parameter(Field field);
     std::string ParameterText(Field field);
     // An event mark from source 1..5 (6 is the fix-mark command); the text is
