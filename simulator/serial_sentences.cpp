@@ -246,14 +246,19 @@ bool SerialSentences::ApplyBlockFields(int number, const std::vector<std::string
     auto bytes = change.Bytes(block);
     std::fill(bytes.begin(), bytes.end(), std::uint8_t{0xFF});
     std::size_t i = 0;
+    bool any = false;
     for (const Field f : s->fields) {
         const FieldInfo& info = InfoOf(f);
-        const auto v = ParseNumber(fields[i++], s->hex);
+        const std::string_view text = fields[i++];
+        if (text.empty()) continue;  // an empty field leaves its setting alone ("$pvmr06,0,")
+        any = true;
+        const auto v = ParseNumber(text, s->hex);
         // The no-change value cannot be a setting; flags are 0 or 1 on this link.
         if (!v || *v < 0 || *v >= NoChangeValue(info.width)) return false;
         if (info.kind == FieldKind::Flag && *v > 1) return false;
         change.Put(f, static_cast<std::uint32_t>(*v));
     }
+    if (!any) return false;
     const BlockUpdate update = m_sounder.ApplyLocalBlock(block, bytes);
     return update.refused.none();
 }
