@@ -144,12 +144,16 @@ std::uint16_t SimulatedSounder::AnnouncedPingLength() {
                    static_cast<std::int64_t>(f.overlongBytes));
 }
 
-void SimulatedSounder::ReadParameters(Block block, std::span<std::uint8_t> out) {
-    std::lock_guard lock(m_mutex);
+void SimulatedSounder::CopyBlock(Block block, std::span<std::uint8_t> out) {
     Advance();
     if (block == Block::B) RefreshClockFields();
     const auto bytes = m_blocks.Bytes(block);
     std::copy_n(bytes.begin(), std::min(bytes.size(), out.size()), out.begin());
+}
+
+void SimulatedSounder::ReadParameters(Block block, std::span<std::uint8_t> out) {
+    std::lock_guard lock(m_mutex);
+    CopyBlock(block, out);
     (block == Block::A ? m_counters.blockAChanged : m_counters.blockBChanged) = false;
 }
 
@@ -159,13 +163,16 @@ void SimulatedSounder::SendParameters(Block block, std::span<const std::uint8_t>
     Advance();
     if (block == Block::B) RefreshClockFields();
     const BlockUpdate update = ApplyOutgoingBlock(block, in, m_blocks, m_config.traits);
-    if (block == Block::B) {
-        const FieldInfo& tod = InfoOf(Field::TimeOfDay);
-        if (LoadU32LE(in.data() + tod.offset) != NoChangeValue(tod.width) && !update.Refused(Field::TimeOfDay)) {
-            m_rtc.SetTimeOfDay(m_blocks.Get(Field::TimeOfDay), Now());
-        }
-    }
+    SetClockFromBlock(block, in, update);
     AfterUpdate(update, block, false);
+}
+
+void SimulatedSounder::SetClockFromBlock(Block block, std::span<const std::uint8_t> in, const BlockUpdate& update) {
+    if (block != Block::B) return;
+    const FieldInfo& tod = InfoOf(Field::TimeOfDay);
+    if (LoadU32LE(in.data() + tod.offset) != NoChangeValue(tod.width) && !update.Refused(Field::TimeOfDay)) {
+        m_rtc.SetTimeOfDay(m_blocks.Get(Field::TimeOfDay), Now());
+    }
 }
 
 void SimulatedSounder::AfterUpdate(const BlockUpdate& update, Block block, bool fromPanel) {
@@ -340,22 +347,14 @@ BlockUpdate SimulatedSounder::ApplyLocalBlock(Block block, std::span<const std::
         return update;
     }
     m_blocks = trial;
-    if (block == Block::B) {
-        const FieldInfo& tod = InfoOf(Field::TimeOfDay);
-        if (LoadU32LE(in.data() + tod.offset) != NoChangeValue(tod.width)) {
-            m_rtc.SetTimeOfDay(m_blocks.Get(Field::TimeOfDay), Now());
-        }
-    }
+    SetClockFromBlock(block, in, update);
     AfterUpdate(update, block, true);
     return update;
 }
 
 void SimulatedSounder::PeekParameters(Block block, std::span<std::uint8_t> out) {
     std::lock_guard lock(m_mutex);
-    Advance();
-    if (block == Block::B) RefreshClockFields();
-    const auto bytes = m_blocks.Bytes(block);
-    std::copy_n(bytes.begin(), std::min(bytes.size(), out.size()), out.begin());
+    CopyBlock(block, out);
 }
 
 std::string SimulatedSounder::RunningPartNumber() {

@@ -125,6 +125,10 @@ private:
     void Advance();
     void MakePing(std::int64_t timeMs);
     void AfterUpdate(const BlockUpdate& update, Block block, bool fromPanel);
+    // The block, brought up to date, into `out` (the lock held).
+    void CopyBlock(Block block, std::span<std::uint8_t> out);
+    // A block B that carried a time of day sets the running clock.
+    void SetClockFromBlock(Block block, std::span<const std::uint8_t> in, const BlockUpdate& update);
     void RefreshClockFields();
     void Note(std::string_view text);
 
