@@ -175,7 +175,7 @@ void SimulatedSounder::SetClockFromBlock(Block block, std::span<const std::uint8
     }
 }
 
-void SimulatedSounder::AfterUpdate(const BlockUpdate& update, Block block, bool fromPanel) {
+void SimulatedSounder::AfterUpdate(const BlockUpdate& update, Block block, bool fromPanel, std::string_view where) {
     const std::int64_t now = Now();
     if (update.Changed(Field::Year) || update.Changed(Field::Month) || update.Changed(Field::Day)) {
         m_rtc.SetDate({m_blocks.Get(Field::Year), m_blocks.Get(Field::Month), m_blocks.Get(Field::Day)}, now);
@@ -186,7 +186,7 @@ void SimulatedSounder::AfterUpdate(const BlockUpdate& update, Block block, bool 
         m_nextPingMs = now + static_cast<std::int64_t>(IntervalMs());
     }
     if (update.refused.any()) {
-        std::string note = fromPanel ? "front panel: refused" : "block ";
+        std::string note = fromPanel ? std::string(where) + ": refused" : "block ";
         if (!fromPanel) note += block == Block::A ? "A: refused" : "B: refused";
         for (std::size_t f = 0; f < kFieldCount; ++f) {
             if (update.refused.test(f)) {
@@ -343,12 +343,12 @@ BlockUpdate SimulatedSounder::ApplyLocalBlock(Block block, std::span<const std::
     ParameterBlocks trial = m_blocks;
     const BlockUpdate update = ApplyOutgoingBlock(block, in, trial, m_config.traits);
     if (update.refused.any()) {
-        AfterUpdate(update, block, true);  // notes the refusal; nothing changed
+        AfterUpdate(update, block, true, "COM3");  // notes the refusal; nothing changed
         return update;
     }
     m_blocks = trial;
     SetClockFromBlock(block, in, update);
-    AfterUpdate(update, block, true);
+    AfterUpdate(update, block, true, "COM3");
     return update;
 }
 

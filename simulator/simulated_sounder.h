@@ -124,7 +124,9 @@ private:
     bool Transmits() const;
     void Advance();
     void MakePing(std::int64_t timeMs);
-    void AfterUpdate(const BlockUpdate& update, Block block, bool fromPanel);
+    // A change from the PC over SCSI, or one made at the sounder (`where`: the
+    // front panel, COM3), which raises the block's changed flag.
+    void AfterUpdate(const BlockUpdate& update, Block block, bool fromPanel, std::string_view where = "front panel");
     // The block, brought up to date, into `out` (the lock held).
     void CopyBlock(Block block, std::span<std::uint8_t> out);
     // A block B that carried a time of day sets the running clock.

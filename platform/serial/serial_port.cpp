@@ -31,6 +31,11 @@ bool IsPtySlave(int fd) {
 // A tty write never blocks for this many bytes once poll says it is writable.
 constexpr std::size_t kWriteStep = 64;
 
+std::int64_t NowUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 }  // namespace
 
 SerialPort::~SerialPort() { Close(); }
@@ -110,8 +115,11 @@ bool SerialPort::ChangeSettingsAfterOutput(const LineSettings& settings) {
     const double charUs = std::max(CharacterMicros(), 1.0);
     const int boundMs = static_cast<int>((queued + 2) * charUs / 1000.0) + 1000;
     (void)DrainOutput(boundMs);  // a stuck queue does not stop the change
-    // The last character is still in the transmitter once the queue is empty.
-    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(2 * charUs)));
+    // The last characters are still in the transmitter (or the adapter) once
+    // the queue is empty: wait out their wire time, two characters more.
+    const std::int64_t until = std::max(m_wireFreeUs, NowUs()) + static_cast<std::int64_t>(2 * charUs);
+    const std::int64_t wait = std::min<std::int64_t>(until - NowUs(), static_cast<std::int64_t>(boundMs) * 1000);
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::microseconds(wait));
     if (!Apply(settings)) return false;
     ::tcflush(m_fd, TCIFLUSH);
     return true;
@@ -171,6 +179,7 @@ bool SerialPort::Write(std::span<const std::uint8_t> bytes) {
         }
         done += static_cast<std::size_t>(w);
         m_bytesWritten += static_cast<std::uint64_t>(w);
+        m_wireFreeUs = std::max(m_wireFreeUs, NowUs()) + static_cast<std::int64_t>(static_cast<double>(w) * charUs);
     }
     return true;
 }

@@ -37,8 +37,9 @@ public:
     // the device did not take them or the rate is not one of the sounder's.
     bool Apply(const LineSettings& settings);
     // A speed change after a sentence that has to leave at the old speed
-    // first: waits (bounded) until the output has gone, then one character
-    // time more, applies, and discards input only.
+    // first: waits (bounded) until the output queue is empty and the bytes
+    // written have had their wire time, then two character times more,
+    // applies, and discards input only.
     bool ChangeSettingsAfterOutput(const LineSettings& settings);
     const LineSettings& Settings() const { return m_settings; }
 
@@ -66,6 +67,10 @@ private:
     LineSettings m_settings;
     std::uint64_t m_bytesRead = 0;
     std::uint64_t m_bytesWritten = 0;
+    // When the bytes written so far are off the wire at the line rate: a
+    // pseudo-terminal or a USB adapter reports an empty output queue long
+    // before that.
+    std::int64_t m_wireFreeUs = 0;
 };
 
 }  // namespace velmora

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <termios.h>
@@ -195,6 +196,24 @@ TEST_F(PtyPair, BytesBothWaysAndPurge) {
     EXPECT_EQ(std::string(back, 4), "$p\r\n");  // no LF to CR LF on output
     EXPECT_EQ(port.BytesRead(), 4u);
     EXPECT_EQ(port.BytesWritten(), 4u);
+}
+
+TEST_F(PtyPair, SpeedChangeWaitsForTheSentenceToLeave) {
+    SerialPort port;
+    std::string error;
+    ASSERT_TRUE(port.Open(m_slave, error)) << error;
+    ASSERT_TRUE(port.Apply({1200, 8, 0, 0}));
+    const std::string sentence = "$PVMR19,38400,0,0\r\n";  // 19 characters: 158 ms at 1200 baud
+    ASSERT_TRUE(port.Write({reinterpret_cast<const std::uint8_t*>(sentence.data()), sentence.size()}));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(port.ChangeSettingsAfterOutput({38400, 8, 0, 0}));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    // A pseudo-terminal's queue is empty at once; the wire time is waited all the same.
+    EXPECT_GE(waited, std::chrono::milliseconds(150));
+    EXPECT_LT(waited, std::chrono::seconds(3));
+    EXPECT_EQ(port.Settings().baud, 38400);
+    char back[32] = {};
+    EXPECT_EQ(read(m_master, back, sizeof back), static_cast<ssize_t>(sentence.size()));  // nothing cut
 }
 
 TEST_F(PtyPair, FarEndClosingIsALostLink) {

@@ -307,7 +307,10 @@ TEST(SentenceCatalogue, ChangesAreSharedWithTheScsiSide) {
 
 TEST(SentenceCatalogue, ComThreeMovesAndThePortFollows) {
     SimLink link;
-    ASSERT_TRUE(link.ApplyDefault());
+    // From 1200 baud: the sentence's 160 ms on the wire leave the simulator
+    // ample time to take it at the old settings before the port moves on.
+    ASSERT_EQ(link.Sounder().SetParameter(sim::Field::Com3Baud, 1200), sim::SetOutcome::Accepted);
+    ASSERT_TRUE(link.Port().Apply({1200, 8, 0, 0}));
     link.Pc().Desired().Com3Baud = 38400;
     link.Pc().Desired().Com3Parity = 2;
     link.Pc().Desired().Com3DataFormat = 1;
@@ -319,7 +322,7 @@ TEST(SentenceCatalogue, ComThreeMovesAndThePortFollows) {
     EXPECT_EQ(link.Pc().Current().Com3DataFormat, 1);
     EXPECT_EQ(link.Sounder().Parameter(sim::Field::Com3Baud), 38400u);
     link.Pc().Transport().SetSilenceBoundMs(300);
-    ASSERT_TRUE(link.ApplyDefault());  // the old settings no longer answer
+    ASSERT_TRUE(link.Port().Apply({1200, 8, 0, 0}));  // the old settings no longer answer
     EXPECT_FALSE(link.Pc().ProbePrompt());
 }
 

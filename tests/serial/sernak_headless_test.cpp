@@ -1,12 +1,14 @@
 // The headless sernak client against soundersim's COM3, both as programs:
 // soundersim --serial-link makes the pty and its symlink, sernak opens the link.
 
+#include "common/unix_socket.h"
 #include "program_run.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 namespace velmora::test {
 namespace {
@@ -17,13 +19,31 @@ class SernakHeadless : public ::testing::Test {
 protected:
     void StartSounder(std::vector<std::string> extra = {}) {
         std::vector<std::string> args = {SOUNDERSIM_PROGRAM, "--socket=" + m_dir.file("bus.sock"),
-                                         "--serial-link=" + Link(), "--start-time=10:00:00"};
+                                         "--control=" + Control(), "--serial-link=" + Link(),
+                                         "--start-time=10:00:00"};
         args.insert(args.end(), extra.begin(), extra.end());
         m_sounder = std::make_unique<BackgroundProgram>(args);
         ASSERT_TRUE(m_sounder->Started());
         ASSERT_TRUE(WaitForPath(Link(), 10s)) << "soundersim made no serial link";
     }
     std::string Link() const { return m_dir.file("com3"); }
+    std::string Control() const { return m_dir.file("control.sock"); }
+    // One control command, its one-line answer.
+    std::string Command(const std::string& line) {
+        UniqueFd fd;
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (!fd && std::chrono::steady_clock::now() < end) {
+            fd = ConnectUnixSocket(Control());
+            if (!fd) std::this_thread::sleep_for(20ms);
+        }
+        if (!fd) return "<no control channel>";
+        const std::string text = line + "\n";
+        if (!WriteAll(fd.get(), {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})) return "<write>";
+        std::string reply;
+        std::uint8_t c = 0;
+        while (ReadExact(fd.get(), {&c, 1}, {}, 5000) == IoStatus::Ok && c != '\n') reply += static_cast<char>(c);
+        return reply;
+    }
     ProgramRun Sernak(std::vector<std::string> args, int baud = 9600) {
         std::vector<std::string> argv = {SERNAK_PROGRAM, "--headless", "--port", Link(), "--baud",
                                          std::to_string(baud)};
@@ -66,7 +86,10 @@ TEST_F(SernakHeadless, RefusalAndSilenceExitWithOne) {
 
 TEST_F(SernakHeadless, ComThreeMovesPacedAndTheClientFollows) {
     StartSounder({"--serial-pace"});
-    ProgramRun r = Sernak({"set", "19,38400,2,1"});
+    // From 1200 baud, as set at the sounder: the sentence's 160 ms on the wire
+    // leave soundersim ample time to take it before the client moves on.
+    ASSERT_EQ(Command("set Com3Baud 1200"), "ok Com3Baud 1200");
+    ProgramRun r = Sernak({"set", "19,38400,2,1"}, 1200);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Com3Baud=38400\nCom3Parity=2\nCom3DataFormat=1\n");
     r = RunToEnd({SERNAK_PROGRAM, "--headless", "--port", Link(), "--baud", "38400", "--parity", "even", "--data",
