@@ -110,6 +110,43 @@ TEST(SentenceTransport, ReadReplyCharsTakesExactlyTheFragment) {
     EXPECT_EQ(link.Pc().Reply(), "done.");
 }
 
+// Stands for a Cancel button: the message it handles sets the flag.
+class CancelButton : public HostClient {
+public:
+    void OnHostMessage(const PostedMessage&) override { ++pressed; }
+    void OnHostTimer(int) override {}
+    int pressed = 0;
+};
+
+TEST(SentenceTransport, EachReplyReadDispatchesOneMessageAndTheExchangeRunsOn) {
+    SimLink link;
+    ASSERT_TRUE(link.ApplyDefault());
+    CancelButton cancel;
+    link.HostUsed().SetClient(&cancel);
+    for (int i = 0; i < 3; ++i) link.HostUsed().PostMessage({1, 0, 0});
+    SerialFaults faults;
+    faults.echo = true;  // two lines read: the echo, then the reply
+    link.Com3().SetFaults(faults);
+    EXPECT_TRUE(link.Pc().GetPvmr04());  // the flag set meanwhile does not stop the exchange
+    EXPECT_EQ(cancel.pressed, 2);
+    EXPECT_EQ(link.HostUsed().Pending().size(), 1u);  // left for the next exchange
+    link.HostUsed().SetClient(nullptr);
+}
+
+TEST(SentenceTransport, OverlongLineIsKeptToTheBufferAndTheRestDropped) {
+    SimLink link;
+    ASSERT_TRUE(link.ApplyDefault());
+    SerialFaults faults;
+    faults.replies[21] = "$PVMR21," + std::string(400, 'B') + "\r\n";
+    link.Com3().SetFaults(faults);
+    ASSERT_TRUE(link.Pc().GetPvmr21());
+    EXPECT_EQ(link.Pc().Reply().size(), kReplyCapacity);
+    EXPECT_EQ(std::string(link.Pc().Current().VanityBanner.data()), std::string(kVanityBannerSize - 1, 'B'));
+    faults.replies.clear();
+    link.Com3().SetFaults(faults);
+    EXPECT_TRUE(link.Pc().GetPvmr01());  // the next exchange starts clean
+}
+
 TEST(SentenceTransport, SilentSounderFailsTheQueryWithinTheBound) {
     SimLink link;
     ASSERT_TRUE(link.ApplyDefault());
