@@ -160,59 +160,55 @@ void PtyCom3::Take(const std::uint8_t* bytes, std::size_t n) {
     }
 }
 
-void PtyCom3::Flush() {
+PtyCom3::FlushResult PtyCom3::Flush() {
     std::lock_guard lock(m_mutex);
-    if (m_pending.empty()) return;
+    if (m_pending.empty()) return FlushResult::Idle;
     std::size_t n = m_pending.size();
-    const std::int64_t now = NowUs();
     if (m_paced) {
+        const std::int64_t now = NowUs();
         const std::int64_t charUs = 10'000'000 / std::max(1, m_interpreter.Settings().baud);
         if (m_nextSlotUs < now - charUs) m_nextSlotUs = now;  // the line was idle
-        if (now < m_nextSlotUs) return;
+        if (now < m_nextSlotUs) return FlushResult::NotDue;
         n = std::min<std::size_t>(n, static_cast<std::size_t>((now - m_nextSlotUs) / charUs) + 1);
-        const ssize_t w = ::write(m_master, m_pending.data(), n);
-        if (w <= 0) return;
-        m_nextSlotUs += static_cast<std::int64_t>(w) * charUs;
-        m_pending.erase(0, static_cast<std::size_t>(w));
-        m_counters.bytesOut += static_cast<std::uint64_t>(w);
-        return;
     }
     const ssize_t w = ::write(m_master, m_pending.data(), n);
-    if (w <= 0) return;
+    if (w <= 0) return FlushResult::Stalled;  // the PC's input is full: wait for room
+    if (m_paced) {
+        const std::int64_t charUs = 10'000'000 / std::max(1, m_interpreter.Settings().baud);
+        m_nextSlotUs += static_cast<std::int64_t>(w) * charUs;
+    }
     m_pending.erase(0, static_cast<std::size_t>(w));
     m_counters.bytesOut += static_cast<std::uint64_t>(w);
+    return FlushResult::Wrote;
 }
 
 void PtyCom3::Run() {
     std::uint8_t buffer[256];
     while (!m_stop) {
-        Flush();
-        int timeoutMs = 20;
-        {
-            std::lock_guard lock(m_mutex);
-            if (!m_pending.empty()) {
-                const std::int64_t wait = m_paced ? m_nextSlotUs - NowUs() : 0;
-                timeoutMs = static_cast<int>(std::clamp<std::int64_t>(wait / 1000, 0, 20));
-            }
-        }
+        const FlushResult flushed = Flush();
         pollfd p{m_master, POLLIN, 0};
-        if (timeoutMs == 0) {
-            // Output is due: look for input without waiting, then write on.
+        int timeoutMs = 20;
+        if (flushed == FlushResult::Wrote) {
+            timeoutMs = 0;  // look for input, then write on
+        } else if (flushed == FlushResult::Stalled) {
+            p.events |= POLLOUT;
+        } else if (flushed == FlushResult::NotDue) {
+            std::int64_t at = 0;
+            {
+                std::lock_guard lock(m_mutex);
+                at = m_nextSlotUs;
+            }
+            // Input first; otherwise sleep to the next slot (finer than poll's milliseconds).
             if (::poll(&p, 1, 0) <= 0) {
-                std::int64_t at = 0;
-                {
-                    std::lock_guard lock(m_mutex);
-                    if (m_paced) at = m_nextSlotUs;
-                }
-                if (at > NowUs()) SleepUntilUs(at);
+                if (at > NowUs()) SleepUntilUs(std::min(at, NowUs() + 20'000));
                 continue;
             }
-        } else if (::poll(&p, 1, timeoutMs) <= 0) {
-            continue;
+            timeoutMs = 0;
         }
+        if (::poll(&p, 1, timeoutMs) <= 0) continue;
         if ((p.revents & POLLIN) == 0) {
-            // Nobody has the slave open but us: nothing to read.
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            // Room reported, or a hang-up without input: never spin on it.
+            std::this_thread::sleep_for(std::chrono::milliseconds((p.revents & POLLOUT) ? 1 : 5));
             continue;
         }
         const ssize_t n = ::read(m_master, buffer, sizeof buffer);

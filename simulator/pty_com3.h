@@ -61,7 +61,9 @@ private:
     void Run();
     bool SettingsMatch();
     void Take(const std::uint8_t* bytes, std::size_t n);
-    void Flush();
+    enum class FlushResult { Idle, Wrote, NotDue, Stalled };
+    // Writes what is due of the pending answer.
+    FlushResult Flush();
 
     SimulatedSounder& m_sounder;
     PtyCom3Options m_options;

@@ -30,6 +30,12 @@ std::optional<long> ParseLong(std::string_view text, int base) {
 
 std::string Line(std::string_view name, const std::string& value) { return std::string(name) + "=" + value; }
 
+std::string Trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return std::string(text);
+}
+
 }  // namespace
 
 CommandLineOutcome ParseHeadlessCommand(std::span<const std::string_view> args, HeadlessCommand& c,
@@ -177,10 +183,8 @@ std::vector<std::string> DescribeQuery(int sentence, CSerialSounder& sounder) {
         out.push_back(Line("MpmVersion", id.MpmVersionText));
         out.push_back(Line("PrinterPartNumber", id.PrinterPartNumber));
         out.push_back(Line("PrinterVersion", id.PrinterVersion));
-        std::snprintf(number, sizeof number, "%g", id.LfFrequency);
-        out.push_back(Line("LfFrequency", number));
-        std::snprintf(number, sizeof number, "%g", id.HfFrequency);
-        out.push_back(Line("HfFrequency", number));
+        out.push_back(Line("LfFrequency", Trimmed(id.LfFrequencyText)));
+        out.push_back(Line("HfFrequency", Trimmed(id.HfFrequencyText)));
         out.push_back(Line("CompilationFlags", id.CompilationFlags));
         std::snprintf(number, sizeof number, "%04X", static_cast<unsigned>(id.CapabilityFlagsHigh));
         out.push_back(Line("CapabilityFlagsHigh", number));

@@ -60,7 +60,6 @@ int Run(const HeadlessCommand& command) {
         return 0;
     }
     if (FindSentence(command.sentence)) {
-        sounder.Desired() = sounder.Current();
         if (!FillSetFields(command.sentence, command.fields, sounder.Desired(), error)) return Fail(error.c_str());
     }
     if (!sounder.Set(command.sentence)) return Fail(port.LinkLost() ? "the serial link was lost" : "the sentence could not be written");

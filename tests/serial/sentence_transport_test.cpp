@@ -4,6 +4,7 @@
 #include "sim_link_fixture.h"
 
 #include <chrono>
+#include <thread>
 
 namespace velmora::test {
 namespace {
@@ -145,6 +146,32 @@ TEST(SentenceTransport, OverlongLineIsKeptToTheBufferAndTheRestDropped) {
     faults.replies.clear();
     link.Com3().SetFaults(faults);
     EXPECT_TRUE(link.Pc().GetPvmr01());  // the next exchange starts clean
+}
+
+TEST(SentenceTransport, SounderWaitsForAPcThatDoesNotRead) {
+    SimLink link;
+    ASSERT_TRUE(link.ApplyDefault());
+    // 64 KiB of answer against a pty that holds a few KiB: the sounder must
+    // wait for room, not lose bytes, and the PC's next query must still work.
+    SerialFaults faults;
+    faults.replies[1] = std::string(65536, 'x') + "\r\n";
+    link.Com3().SetFaults(faults);
+    ASSERT_TRUE(link.Pc().Transport().Write("$pvmr00,01\r\n"));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (link.Com3().Counters().bytesOut == 0 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::uint64_t stalledAt = link.Com3().Counters().bytesOut;
+    EXPECT_GT(stalledAt, 0u);
+    EXPECT_LT(stalledAt, 65538u);
+    std::size_t drained = 0;
+    std::uint8_t byte = 0;
+    while (drained < 65538 && link.Pc().Transport().ReadOneByte(byte)) ++drained;
+    EXPECT_EQ(drained, 65538u);
+    faults.replies.clear();
+    link.Com3().SetFaults(faults);
+    EXPECT_TRUE(link.Pc().GetPvmr01());
 }
 
 TEST(SentenceTransport, SilentSounderFailsTheQueryWithinTheBound) {

@@ -72,6 +72,7 @@ TEST_F(SernakHeadless, QueryAndSetThroughTheSymlink) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("MpmVersion=4.20\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("CompilationFlags=0001 4074h\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("LfFrequency=33.0\nHfFrequency=210.0\n"), std::string::npos) << r.out;
 }
 
 TEST_F(SernakHeadless, RefusalAndSilenceExitWithOne) {
