@@ -7,6 +7,8 @@
 #include "common/byte_order.h"
 #include "sernak/app/headless_command.h"
 #include "serial/sentence_catalogue.h"
+#include "simulator/block_layout.h"
+#include "simulator/sounder_target.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -279,30 +281,58 @@ TEST(SentenceCatalogue, PrintSetupCommandHasNoFieldAndNoReply) {
     EXPECT_TRUE(link.Pc().GetPvmr01());  // nothing was left waiting, nothing refused
 }
 
+// A vendor command to the sounder's SCSI target, as the PC's SCSI side sends it.
+ScsiResult Vendor(sim::SounderScsiTarget& target, bool receive, sim::BlockType type,
+                       std::span<std::uint8_t> data) {
+    const auto length = static_cast<std::uint8_t>(data.size());
+    const std::array<std::uint8_t, 6> cdb{receive ? std::uint8_t{0x09} : std::uint8_t{0x0B}, 0,
+                                          static_cast<std::uint8_t>(type), 0, length, 0};
+    ScsiCommand command;
+    command.cdb = cdb;
+    command.direction = receive ? ScsiDirection::In : ScsiDirection::Out;
+    command.data = data;
+    return target.Execute(command, {});
+}
+
 TEST(SentenceCatalogue, ChangesAreSharedWithTheScsiSide) {
     SimLink link;
     ASSERT_TRUE(link.ApplyDefault());
+    sim::SounderScsiTarget target(link.Sounder());
+    std::array<std::uint8_t, sim::kBlockASize> blockA{};
+    std::array<std::uint8_t, sim::kBlockBSize> blockB{};
+    std::array<std::uint8_t, sim::kStatusBlockSize> status{};
+
+    // Over COM3, then read over SCSI; the change raises block A's changed flag.
+    ASSERT_EQ(Vendor(target, true, sim::BlockType::ParmsA, blockA).targetStatus, kTargetStatusGood);
     link.Pc().Desired().Range = 6;
     ASSERT_TRUE(link.Pc().SetPvmr04());
     ASSERT_TRUE(link.Pc().GetPvmr04());
-    std::array<std::uint8_t, sim::kBlockASize> blockA{};
-    link.Sounder().ReadParameters(sim::Block::A, blockA);  // what the SCSI target reads
+    ASSERT_EQ(Vendor(target, true, sim::BlockType::Status, status).targetStatus, kTargetStatusGood);
+    EXPECT_NE(status[sim::status_field::kBlockAChanged], 0);
+    ASSERT_EQ(Vendor(target, true, sim::BlockType::ParmsA, blockA).targetStatus, kTargetStatusGood);
     EXPECT_EQ(blockA[sim::InfoOf(sim::Field::Range).offset], 6);
 
-    std::array<std::uint8_t, sim::kBlockBSize> blockB{};
+    // Over SCSI, then read over COM3.
     blockB.fill(0xFF);
     StoreU16LE(blockB.data() + sim::InfoOf(sim::Field::HfMuxCode).offset, 0x42);
-    link.Sounder().SendParameters(sim::Block::B, blockB);  // what the PC sends over SCSI
+    ASSERT_EQ(Vendor(target, false, sim::BlockType::ParmsB, blockB).targetStatus, kTargetStatusGood);
     ASSERT_TRUE(link.Pc().GetPvmr32());
     EXPECT_EQ(link.Pc().Current().HfMuxCode, 0x42);
 
-    // A change made over COM3 raises the block's changed flag for the SCSI side.
+    // Units changed over COM3 convert the lengths the SCSI side reads.
     link.Pc().Desired().Units = 1;
     ASSERT_TRUE(link.Pc().SetPvmr01());
-    ASSERT_TRUE(link.Pc().GetPvmr01());
-    EXPECT_TRUE(link.Sounder().Counters().blockAChanged);
     ASSERT_TRUE(link.Pc().GetPvmr13());
     EXPECT_EQ(link.Pc().Current().SoundSpeed, 4921);  // 1500 m/s in feet per second
+    ASSERT_EQ(Vendor(target, true, sim::BlockType::ParmsA, blockA).targetStatus, kTargetStatusGood);
+    EXPECT_EQ(LoadU16LE(blockA.data() + sim::InfoOf(sim::Field::SoundSpeed).offset), 4921);
+
+    // Firmware: what COM3 identifies is what the SCSI identification reports.
+    std::array<std::uint8_t, sim::kIdentificationSize> id{};
+    ASSERT_EQ(Vendor(target, true, sim::BlockType::Identification, id).targetStatus, kTargetStatusGood);
+    ASSERT_TRUE(link.Pc().GetPvmr00());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(id.data() + sim::id_field::kMpmVersion), 4),
+              link.Pc().Identification().MpmVersionText);
 }
 
 TEST(SentenceCatalogue, ComThreeMovesAndThePortFollows) {
