@@ -174,6 +174,27 @@ bool FillSetFields(int sentence, std::string_view fields, SounderSetup& setup, s
     return true;
 }
 
+bool ReadBackMatches(int sentence, const SounderSetup& sent, const SounderSetup& read) {
+    const SentenceSpec* spec = FindSentence(sentence);
+    if (!spec) return true;
+    if (spec->form == SetForm::DepthLog && sent.DepthLogFlag != 1) return read.DepthLogFlag == sent.DepthLogFlag;
+    for (const ReplyField& f : spec->fields) {
+        if (f.kind != ReplyKind::Text) {
+            if (sent.*f.number != read.*f.number) return false;
+            continue;
+        }
+        const std::size_t limit = std::min(f.sendLimit, f.textSize - 1);
+        std::string_view a(f.textOf(sent));
+        std::string_view b(f.textOf(read));
+        a = a.substr(0, limit);
+        b = b.substr(0, std::min(b.size(), f.textSize - 1));
+        while (!a.empty() && a.back() == ' ') a.remove_suffix(1);
+        while (!b.empty() && b.back() == ' ') b.remove_suffix(1);
+        if (a != b) return false;
+    }
+    return true;
+}
+
 std::vector<std::string> DescribeQuery(int sentence, CSerialSounder& sounder) {
     std::vector<std::string> out;
     char number[32];

@@ -31,6 +31,10 @@ std::string HeadlessUsage();
 // with `error` when a field is missing, extra or not a number.
 bool FillSetFields(int sentence, std::string_view fields, SounderSetup& setup, std::string& error);
 
+// Whether the sounder holds what was sent: numbers equal, texts equal up to
+// what the sentence carries, trailing blanks aside (a sounder may pad them).
+bool ReadBackMatches(int sentence, const SounderSetup& sent, const SounderSetup& read);
+
 // "name=value" lines of what the last query of `sentence` read.
 std::vector<std::string> DescribeQuery(int sentence, CSerialSounder& sounder);
 

@@ -35,13 +35,6 @@ const char* FailureText(QueryFailure failure) {
     }
 }
 
-bool SameFields(int sentence, const SounderSetup& a, const SounderSetup& b) {
-    const SentenceSpec* spec = FindSentence(sentence);
-    if (!spec) return true;
-    // Compare what went out with what came back, as the sentence carries them.
-    return FormatSetSentence(*spec, a) == FormatSetSentence(*spec, b);
-}
-
 int Run(const HeadlessCommand& command) {
     ConsoleHost::Options hostOptions;
     hostOptions.prefix = std::string(kProgram) + ": ";
@@ -72,7 +65,7 @@ int Run(const HeadlessCommand& command) {
     }
     if (!sounder.Query(command.sentence)) return Fail(FailureText(sounder.LastFailure()));
     for (const auto& line : DescribeQuery(command.sentence, sounder)) std::printf("%s\n", line.c_str());
-    if (command.sentence != 38 && !SameFields(command.sentence, sounder.Desired(), sounder.Current())) {
+    if (command.sentence != 38 && !ReadBackMatches(command.sentence, sounder.Desired(), sounder.Current())) {
         return Fail("the sounder holds other values than were sent");
     }
     return 0;
