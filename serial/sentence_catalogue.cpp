@@ -122,13 +122,17 @@ std::string Header(int number, bool upper) {
     return text;
 }
 
-// A text field as sent: up to its first 0 and its sendable length.
+// A text field as sent: up to its first 0 and its sendable length, without
+// control characters (a CR LF inside a banner would start another sentence).
 std::string SendableText(const ReplyField& f, const SounderSetup& setup) {
     const char* text = f.textOf(setup);
     const std::size_t limit = std::min(f.sendLimit, f.textSize - 1);
-    std::size_t n = 0;
-    while (n < limit && text[n] != '\0') ++n;
-    return std::string(text, n);
+    std::string out;
+    for (std::size_t i = 0; i < f.textSize - 1 && text[i] != '\0' && out.size() < limit; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != 0x7F) out.push_back(static_cast<char>(c));
+    }
+    return out;
 }
 
 }  // namespace

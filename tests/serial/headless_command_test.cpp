@@ -1,6 +1,7 @@
 // The headless client's command line and its read-back check.
 
 #include "sernak/app/headless_command.h"
+#include "serial/sentence_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,25 @@ TEST(HeadlessCommand, ReadBackToleratesPaddedTextsOnly) {
     sent.HfMuxCode = 0x81;
     read.HfMuxCode = 0x01;
     EXPECT_FALSE(ReadBackMatches(32, sent, read));
+}
+
+TEST(SetSentences, TextsCarryNoControlCharactersAndKeepTheirLimit) {
+    SounderSetup s;
+    SetText(s.UpperBanner1, "LINE 7\r\n$PVMR19,300,0,0\x1b");
+    EXPECT_EQ(FormatSetSentence(*FindSentence(26), s), "$PVMR26,LINE 7$PVMR19,300,0,0\r\n");
+    SetText(s.VanityBanner, "\t0123456789012345678901234567890123456");
+    EXPECT_EQ(FormatSetSentence(*FindSentence(21), s), "$PVMR21,01234567890123456789012345678901\r\n");
+    s.DepthLogFlag = 1;
+    s.DepthLogFormatLSW = 0xFFFE;
+    s.DepthLogFormatMSW = 0;
+    SetText(s.PreambleString, "$SDDBT,HF,,,,,,,,,,,");
+    EXPECT_EQ(FormatSetSentence(*FindSentence(30), s), "$PVMR30,1,fffe,0,$SDDBT,HF,,,,,,,\r\n");
+    s.Value28a = 1;
+    s.Value28b = 2;
+    s.Value28c = 99;
+    EXPECT_EQ(FormatSetSentence(*FindSentence(28), s), "$PVMR28,010299\r\n");
+    s.CorrectedOffset = -5;
+    EXPECT_EQ(FormatSetSentence(*FindSentence(24), s), "$PVMR24,0,0,0,-5,0,0\r\n");
 }
 
 }  // namespace
