@@ -139,24 +139,27 @@ bool PtyCom3::SettingsMatch() {
 }
 
 void PtyCom3::Take(const std::uint8_t* bytes, std::size_t n) {
-    std::unique_lock lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     if (!SettingsMatch()) {
         m_counters.bytesDropped += n;
         return;
     }
     const std::int64_t charUs = 10'000'000 / std::max(1, m_interpreter.Settings().baud);
+    // The bytes of one read were written together: each has finished arriving
+    // one character time after the one before it, the first one character
+    // time after they were written (when the line was idle). They are taken at
+    // once; an answer a byte starts is marked so that it is not sent before
+    // that byte is in.
+    m_lastArrivalUs = std::max(m_lastArrivalUs, NowUs());
     for (std::size_t i = 0; i < n; ++i) {
-        if (m_paced) {
-            // The byte has finished arriving one character time after the one
-            // before it, or after it was written if the line was idle.
-            m_lastArrivalUs = std::max(m_lastArrivalUs, NowUs() - charUs) + charUs;
-            const std::int64_t at = m_lastArrivalUs;
-            lock.unlock();
-            SleepUntilUs(at);
-            lock.lock();
-        }
+        m_lastArrivalUs += charUs;
+        const std::size_t before = m_pending.size();
         ++m_counters.bytesIn;
         m_interpreter.Feed(bytes[i], m_pending);
+        const std::size_t added = m_pending.size() - before;
+        if (added == 0) continue;
+        if (m_paced) m_answers.push_back({m_queuedTotal, m_lastArrivalUs});
+        m_queuedTotal += added;
     }
 }
 
@@ -164,19 +167,28 @@ PtyCom3::FlushResult PtyCom3::Flush() {
     std::lock_guard lock(m_mutex);
     if (m_pending.empty()) return FlushResult::Idle;
     std::size_t n = m_pending.size();
+    const std::uint64_t next = m_counters.bytesOut;  // the index of the next byte to send
+    const std::int64_t charUs = 10'000'000 / std::max(1, m_interpreter.Settings().baud);
     if (m_paced) {
         const std::int64_t now = NowUs();
-        const std::int64_t charUs = 10'000'000 / std::max(1, m_interpreter.Settings().baud);
-        if (m_nextSlotUs < now - charUs) m_nextSlotUs = now;  // the line was idle
+        // An answer's first byte is there one character time after the byte
+        // that asked for it is in, and not before the answer ahead of it.
+        while (!m_answers.empty() && m_answers.front().index <= next) {
+            if (m_answers.front().index == next) {
+                m_nextSlotUs = std::max(m_nextSlotUs, m_answers.front().notBeforeUs + charUs);
+            }
+            m_answers.pop_front();
+        }
+        if (m_nextSlotUs < now - 20'000) m_nextSlotUs = now;  // pacing just switched on
         if (now < m_nextSlotUs) return FlushResult::NotDue;
         n = std::min<std::size_t>(n, static_cast<std::size_t>((now - m_nextSlotUs) / charUs) + 1);
+        if (!m_answers.empty()) n = std::min<std::size_t>(n, m_answers.front().index - next);
+    } else {
+        m_answers.clear();
     }
     const ssize_t w = ::write(m_master, m_pending.data(), n);
     if (w <= 0) return FlushResult::Stalled;  // the PC's input is full: wait for room
-    if (m_paced) {
-        const std::int64_t charUs = 10'000'000 / std::max(1, m_interpreter.Settings().baud);
-        m_nextSlotUs += static_cast<std::int64_t>(w) * charUs;
-    }
+    if (m_paced) m_nextSlotUs += static_cast<std::int64_t>(w) * charUs;
     m_pending.erase(0, static_cast<std::size_t>(w));
     m_counters.bytesOut += static_cast<std::uint64_t>(w);
     return FlushResult::Wrote;

@@ -7,15 +7,16 @@
 // as a pseudo-terminal carries them (rate and stop bits; the kernel keeps no
 // data bits or parity for a pty): bytes sent at other settings are dropped, so
 // a wrong setting meets silence as on a real line. Paced, every byte takes its
-// real time on the wire both ways (10 bits per character at the rate): a byte
-// from the PC is taken when it would have finished arriving, and the answer
-// leaves one character time per byte.
+// real time on the wire both ways (10 bits per character at the rate): an
+// answer starts once the byte that asked for it would have finished arriving,
+// and each of its bytes reaches the PC when its ten bits have been sent.
 
 #include "simulator/com3_interpreter.h"
 #include "simulator/simulated_sounder.h"
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -77,7 +78,15 @@ private:
     std::string m_slavePath;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
-    std::int64_t m_nextSlotUs = 0;     // when the next paced output byte may leave
+    std::int64_t m_nextSlotUs = 0;     // when the next paced output byte has had its wire time
+    // Where each pending answer begins (counted over all bytes ever queued)
+    // and when the byte that asked for it is in.
+    struct AnswerMark {
+        std::uint64_t index;
+        std::int64_t notBeforeUs;
+    };
+    std::deque<AnswerMark> m_answers;
+    std::uint64_t m_queuedTotal = 0;
     std::int64_t m_lastArrivalUs = 0;  // when the last input byte finished arriving
 };
 

@@ -86,7 +86,7 @@ void BM_CatalogueRead38400Paced(benchmark::State& state) { ReadCatalogue(state, 
 // and the pseudo-terminal alone.
 void BM_CatalogueReadUnpaced(benchmark::State& state) { ReadCatalogue(state, false); }
 
-BENCHMARK(BM_CatalogueRead38400Paced)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_CatalogueRead38400Paced)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0)->Repetitions(3);
 BENCHMARK(BM_CatalogueReadUnpaced)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -174,6 +174,24 @@ TEST(SentenceTransport, SounderWaitsForAPcThatDoesNotRead) {
     EXPECT_TRUE(link.Pc().GetPvmr01());
 }
 
+TEST(PacedLink, EveryExchangeTakesAtLeastItsWireTime) {
+    SimLink link;
+    ASSERT_TRUE(link.ApplyDefault());
+    link.Com3().SetPaced(true);
+    // 9600 baud, 10 bits a character: the query's 11 characters up to its CR
+    // must be in before the answer starts, then "$PVMR01,0" CR takes 10 more.
+    const auto minimum = std::chrono::microseconds(21 * 10'000'000 / 9600);
+    for (int i = 0; i < 8; ++i) {  // back to back: the last answer's LF is still on its way
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(link.Pc().GetPvmr01());
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(took, minimum) << "exchange " << i << " was faster than the wire";
+        EXPECT_LT(took, std::chrono::seconds(2));
+    }
+    const auto counters = link.Com3().Counters();
+    EXPECT_EQ(counters.bytesIn, 8u * 12u);
+}
+
 TEST(SentenceTransport, SilentSounderFailsTheQueryWithinTheBound) {
     SimLink link;
     ASSERT_TRUE(link.ApplyDefault());
