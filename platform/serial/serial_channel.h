@@ -10,7 +10,7 @@ namespace velmora {
 enum class ReadOutcome {
     Byte,      // one byte arrived
     Empty,     // the read time-out passed without a byte
-    LinkLost,  // the device went away (hang-up, I/O error); the port is closed
+    LinkLost,  // the device went away (hang-up, I/O error), or the port is closed
 };
 
 struct ReadResult {

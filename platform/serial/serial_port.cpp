@@ -128,7 +128,7 @@ bool SerialPort::ChangeSettingsAfterOutput(const LineSettings& settings) {
 ReadResult SerialPort::ReadByte() {
     ReadResult r;
     if (m_fd < 0) {
-        r.outcome = m_linkLost ? ReadOutcome::LinkLost : ReadOutcome::Empty;
+        r.outcome = ReadOutcome::LinkLost;  // nothing to wait for on a closed port
         return r;
     }
     pollfd p{m_fd, POLLIN, 0};

@@ -161,6 +161,19 @@ TEST_F(PtyPair, OpenIsExclusiveAndCloseHappensOnce) {
     EXPECT_TRUE(second.Open(m_slave, error)) << error;
 }
 
+TEST(SerialPortClosed, ReadsAndWritesFailAtOnce) {
+    SerialPort port;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(port.ReadByte().outcome, ReadOutcome::LinkLost);
+    const std::uint8_t esc = 0x1B;
+    EXPECT_FALSE(port.Write({&esc, 1}));
+    EXPECT_FALSE(port.Apply({9600, 8, 0, 0}));
+    EXPECT_FALSE(port.ChangeSettingsAfterOutput({9600, 8, 0, 0}));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_FALSE(port.LinkLost());  // never opened, so never lost
+    EXPECT_TRUE(port.Close());
+}
+
 TEST_F(PtyPair, NotASerialDeviceIsRefused) {
     SerialPort port;
     std::string error;
