@@ -144,12 +144,16 @@ std::uint16_t SimulatedSounder::AnnouncedPingLength() {
                    static_cast<std::int64_t>(f.overlongBytes));
 }
 
-void SimulatedSounder::ReadParameters(Block block, std::span<std::uint8_t> out) {
-    std::lock_guard lock(m_mutex);
+void SimulatedSounder::CopyBlock(Block block, std::span<std::uint8_t> out) {
     Advance();
     if (block == Block::B) RefreshClockFields();
     const auto bytes = m_blocks.Bytes(block);
     std::copy_n(bytes.begin(), std::min(bytes.size(), out.size()), out.begin());
+}
+
+void SimulatedSounder::ReadParameters(Block block, std::span<std::uint8_t> out) {
+    std::lock_guard lock(m_mutex);
+    CopyBlock(block, out);
     (block == Block::A ? m_counters.blockAChanged : m_counters.blockBChanged) = false;
 }
 
@@ -159,18 +163,21 @@ void SimulatedSounder::SendParameters(Block block, std::span<const std::uint8_t>
     Advance();
     if (block == Block::B) RefreshClockFields();
     const BlockUpdate update = ApplyOutgoingBlock(block, in, m_blocks, m_config.traits);
-    if (block == Block::B) {
-        const FieldInfo& tod = InfoOf(Field::TimeOfDay);
-        if (LoadU32LE(in.data() + tod.offset) != NoChangeValue(tod.width) && !update.Refused(Field::TimeOfDay)) {
-            const std::int64_t day = 86'400'000;
-            const std::int64_t set = m_blocks.Get(Field::TimeOfDay) + std::int64_t{m_config.faults.clockOffsetMs};
-            m_rtc.SetTimeOfDay(static_cast<std::uint32_t>(((set % day) + day) % day), Now());
-        }
-    }
+    SetClockFromBlock(block, in, update);
     AfterUpdate(update, block, false);
 }
 
-void SimulatedSounder::AfterUpdate(const BlockUpdate& update, Block block, bool fromPanel) {
+void SimulatedSounder::SetClockFromBlock(Block block, std::span<const std::uint8_t> in, const BlockUpdate& update) {
+    if (block != Block::B) return;
+    const FieldInfo& tod = InfoOf(Field::TimeOfDay);
+    if (LoadU32LE(in.data() + tod.offset) != NoChangeValue(tod.width) && !update.Refused(Field::TimeOfDay)) {
+        const std::int64_t day = 86'400'000;
+        const std::int64_t set = m_blocks.Get(Field::TimeOfDay) + std::int64_t{m_config.faults.clockOffsetMs};
+        m_rtc.SetTimeOfDay(static_cast<std::uint32_t>(((set % day) + day) % day), Now());
+    }
+}
+
+void SimulatedSounder::AfterUpdate(const BlockUpdate& update, Block block, bool fromPanel, std::string_view where) {
     const std::int64_t now = Now();
     if (update.Changed(Field::Year) || update.Changed(Field::Month) || update.Changed(Field::Day)) {
         m_rtc.SetDate({m_blocks.Get(Field::Year), m_blocks.Get(Field::Month), m_blocks.Get(Field::Day)}, now);
@@ -181,7 +188,7 @@ void SimulatedSounder::AfterUpdate(const BlockUpdate& update, Block block, bool 
         m_nextPingMs = now + static_cast<std::int64_t>(IntervalMs());
     }
     if (update.refused.any()) {
-        std::string note = fromPanel ? "front panel: refused" : "block ";
+        std::string note = fromPanel ? std::string(where) + ": refused" : "block ";
         if (!fromPanel) note += block == Block::A ? "A: refused" : "B: refused";
         for (std::size_t f = 0; f < kFieldCount; ++f) {
             if (update.refused.test(f)) {
@@ -335,6 +342,33 @@ SetOutcome SimulatedSounder::SetParameterText(Field field, std::string_view text
     const SetOutcome outcome = ApplyFieldText(field, text, m_blocks, update);
     AfterUpdate(update, InfoOf(field).block, true);
     return outcome;
+}
+
+BlockUpdate SimulatedSounder::ApplyLocalBlock(Block block, std::span<const std::uint8_t> in) {
+    std::lock_guard lock(m_mutex);
+    if (in.size() != BlockSize(block)) return {};
+    Advance();
+    if (block == Block::B) RefreshClockFields();
+    ParameterBlocks trial = m_blocks;
+    const BlockUpdate update = ApplyOutgoingBlock(block, in, trial, m_config.traits);
+    if (update.refused.any()) {
+        AfterUpdate(update, block, true, "COM3");  // notes the refusal; nothing changed
+        return update;
+    }
+    m_blocks = trial;
+    SetClockFromBlock(block, in, update);
+    AfterUpdate(update, block, true, "COM3");
+    return update;
+}
+
+void SimulatedSounder::PeekParameters(Block block, std::span<std::uint8_t> out) {
+    std::lock_guard lock(m_mutex);
+    CopyBlock(block, out);
+}
+
+std::string SimulatedSounder::RunningPartNumber() {
+    std::lock_guard lock(m_mutex);
+    return std::string(m_firmware.RunningPartNumber());
 }
 
 std::uint32_t SimulatedSounder::Parameter(Field field) {

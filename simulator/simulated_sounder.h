@@ -89,6 +89,15 @@ public:
     // block's changed flag raised when the value changes.
     SetOutcome SetParameter(Field field, std::uint32_t value);
     SetOutcome SetParameterText(Field field, std::string_view text);
+    // A group of fields changed at the sounder in one go (a set sentence on
+    // COM3): `in` is a whole block with the no-change value in every field
+    // that is not to change. All or nothing: when any field is refused none
+    // changes. A change raises the block's changed flag as the front panel's does.
+    BlockUpdate ApplyLocalBlock(Block block, std::span<const std::uint8_t> in);
+    // The block as it stands (the clock fields brought up to date), without
+    // touching the changed flags the PC's reads clear.
+    void PeekParameters(Block block, std::span<std::uint8_t> out);
+    std::string RunningPartNumber();
     std::uint32_t Parameter(Field field);
     std::string ParameterText(Field field);
     // An event mark from source 1..5 (6 is the fix-mark command); the text is
@@ -117,7 +126,13 @@ private:
     bool Transmits() const;
     void Advance();
     void MakePing(std::int64_t timeMs);
-    void AfterUpdate(const BlockUpdate& update, Block block, bool fromPanel);
+    // A change from the PC over SCSI, or one made at the sounder (`where`: the
+    // front panel, COM3), which raises the block's changed flag.
+    void AfterUpdate(const BlockUpdate& update, Block block, bool fromPanel, std::string_view where = "front panel");
+    // The block, brought up to date, into `out` (the lock held).
+    void CopyBlock(Block block, std::span<std::uint8_t> out);
+    // A block B that carried a time of day sets the running clock.
+    void SetClockFromBlock(Block block, std::span<const std::uint8_t> in, const BlockUpdate& update);
     void RefreshClockFields();
     void Note(std::string_view text);
 

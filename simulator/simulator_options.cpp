@@ -124,6 +124,10 @@ ParseOutcome ParseSimulatorOptions(std::span<const std::string_view> args, Simul
             if (!flag(o.logCommands)) return ParseOutcome::Error;
             continue;
         }
+        if (name == "serial-pace") {
+            if (!flag(o.serialPace)) return ParseOutcome::Error;
+            continue;
+        }
         if (name == "control-stdin") {
             if (!flag(o.controlStdin)) return ParseOutcome::Error;
             continue;
@@ -131,7 +135,8 @@ ParseOutcome ParseSimulatorOptions(std::span<const std::string_view> args, Simul
         constexpr std::string_view kValueOptions[] = {
             "socket", "control", "log-file", "adapters", "sounder", "device", "model", "firmware", "serial-number",
             "capability-low", "capability-high", "carrier", "ping-rate", "seed", "start-time", "start-date",
-            "id-invalid", "announce-delta", "overlong", "carrier-fail", "clock-offset", "slow", "drop-after"};
+            "id-invalid", "announce-delta", "overlong", "carrier-fail", "clock-offset", "slow", "drop-after",
+            "serial-link", "serial-module"};
         if (std::find(std::begin(kValueOptions), std::end(kValueOptions), name) == std::end(kValueOptions)) {
             error = "unknown option '--" + std::string(name) + "'";
             return ParseOutcome::Error;
@@ -151,6 +156,12 @@ ParseOutcome ParseSimulatorOptions(std::span<const std::string_view> args, Simul
         };
         if (name == "socket") {
             o.socketPath = std::string(value);
+        } else if (name == "serial-link") {
+            if (value.empty()) return bad("a path");
+            o.serialLink = std::string(value);
+        } else if (name == "serial-module") {
+            if (value != "main" && value != "printer") return bad("main or printer");
+            o.serialPrinter = value == "printer";
         } else if (name == "control") {
             o.controlPath = std::string(value);
         } else if (name == "log-file") {
@@ -288,6 +299,11 @@ Sounder:
       --fast                 a ping at every status read, time runs per ping
       --start-time=HH:MM:SS  sounder clock at start (default: host local time)
       --start-date=YYYY-MM-DD
+Serial link (COM3):
+      --serial-link=PATH     COM3 on a pseudo-terminal, with a symlink to it at PATH
+      --serial-pace          COM3 bytes take their real time (10 bits at the baud rate)
+      --serial-module=main|printer
+                             the processor module behind COM3 (default main)
 Faults:
       --id-invalid=N         identification invalid for the first N reads
       --announce-delta=BYTES status announces the ping record this much longer

@@ -20,6 +20,9 @@ struct SimulatorOptions {
     bool startDateGiven = false;
     bool logCommands = false;
     std::string logFile;           // empty: stderr
+    std::string serialLink;        // COM3 on a pseudo-terminal, with a symlink here
+    bool serialPace = false;       // COM3 bytes take their real time on the wire
+    bool serialPrinter = false;    // COM3 is the printer processor module's
 };
 
 enum class ParseOutcome { Run, Help, Version, Error };

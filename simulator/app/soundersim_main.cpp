@@ -7,6 +7,7 @@
 #include "simulator/app/connection_relay.h"
 #include "simulator/app/control_server.h"
 #include "simulator/bus_plan.h"
+#include "simulator/pty_com3.h"
 #include "simulator/control_channel.h"
 #include "simulator/simulated_sounder.h"
 #include "simulator/simulator_options.h"
@@ -132,6 +133,22 @@ int Run(SimulatorOptions& o) {
         return 1;
     }
 
+    std::unique_ptr<PtyCom3> com3;
+    if (!o.serialLink.empty()) {
+        PtyCom3Options serialOptions;
+        serialOptions.linkPath = o.serialLink;
+        serialOptions.paced = o.serialPace;
+        serialOptions.module = o.serialPrinter ? ProcessorModule::Printer : ProcessorModule::Main;
+        com3 = std::make_unique<PtyCom3>(sounder, serialOptions);
+        if (!com3->Start(error)) {
+            std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+            wakeSignalWaiter();
+            signalWaiter.join();
+            return 1;
+        }
+        log.AddNote("COM3 on " + com3->SlavePath() + " at " + o.serialLink + (o.serialPace ? ", paced" : ""));
+    }
+
     ControlChannel channel(sounder);
     std::vector<std::thread> threads;
     threads.emplace_back([&] { (void)ServeScsiBusModel(*bus, serverSocket.get(), stop); });
@@ -149,6 +166,7 @@ int Run(SimulatorOptions& o) {
 
     while (!stop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     for (auto& t : threads) t.join();
+    if (com3) com3->Stop();
     wakeSignalWaiter();
     signalWaiter.join();
     publicSocket.reset();

@@ -1,0 +1,261 @@
+#include "sernak/app/headless_command.h"
+
+#include "serial/sentence_catalogue.h"
+
+#include <cstdio>
+
+namespace velmora {
+
+namespace {
+
+std::optional<long> ParseLong(std::string_view text, int base) {
+    if (text.empty() || text.size() > 11) return std::nullopt;
+    bool negative = false;
+    if (text[0] == '-' || text[0] == '+') {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+        if (text.empty()) return std::nullopt;
+    }
+    long v = 0;
+    for (const char c : text) {
+        int d = -1;
+        if (c >= '0' && c <= '9') d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        if (d < 0) return std::nullopt;
+        v = v * base + d;
+    }
+    return negative ? -v : v;
+}
+
+std::string Line(std::string_view name, const std::string& value) { return std::string(name) + "=" + value; }
+
+std::string Trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return std::string(text);
+}
+
+}  // namespace
+
+CommandLineOutcome ParseHeadlessCommand(std::span<const std::string_view> args, HeadlessCommand& c,
+                                        std::string& error) {
+    bool headless = false;
+    std::vector<std::string_view> words;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        if (arg == "-h" || arg == "--help") return CommandLineOutcome::Help;
+        if (arg == "-V" || arg == "--version") return CommandLineOutcome::Version;
+        if (arg == "--headless") {
+            headless = true;
+            continue;
+        }
+        if (!arg.starts_with("--")) {
+            words.push_back(arg);
+            continue;
+        }
+        std::string_view name = arg.substr(2);
+        std::string_view value;
+        if (const auto eq = name.find('='); eq != std::string_view::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            error = "option '--" + std::string(name) + "' needs a value";
+            return CommandLineOutcome::Error;
+        }
+        const auto bad = [&](std::string_view what) {
+            error = "invalid value '" + std::string(value) + "' for --" + std::string(name) + ": " + std::string(what);
+            return CommandLineOutcome::Error;
+        };
+        if (name == "port") {
+            if (value.empty()) return bad("a COM name or a device path");
+            c.port = std::string(value);
+        } else if (name == "baud") {
+            const auto v = ParseLong(value, 10);
+            if (!v || !IsSounderBaudRate(static_cast<int>(*v))) return bad("300, 600, 1200, 2400, 4800, 9600, 19200 or 38400");
+            c.settings.baud = static_cast<int>(*v);
+        } else if (name == "parity") {
+            if (value == "none") c.settings.parity = 0;
+            else if (value == "odd") c.settings.parity = 1;
+            else if (value == "even") c.settings.parity = 2;
+            else return bad("none, odd or even");
+        } else if (name == "data") {
+            if (value != "7" && value != "8") return bad("7 or 8");
+            c.settings.dataBits = value == "7" ? 7 : 8;
+        } else if (name == "stop") {
+            if (value != "1" && value != "2") return bad("1 or 2");
+            c.settings.stopCode = value == "1" ? 0 : 2;
+        } else {
+            error = "unknown option '--" + std::string(name) + "'";
+            return CommandLineOutcome::Error;
+        }
+    }
+    if (!headless) {
+        error = "only the headless client is built so far: give --headless";
+        return CommandLineOutcome::Error;
+    }
+    if (c.port.empty()) {
+        error = "--port is required";
+        return CommandLineOutcome::Error;
+    }
+    if (words.size() != 2 || (words[0] != "query" && words[0] != "set")) {
+        error = "expected 'query NN' or 'set \"NN,fields\"'";
+        return CommandLineOutcome::Error;
+    }
+    c.query = words[0] == "query";
+    std::string_view target = words[1];
+    std::string_view number = target.substr(0, target.find(','));
+    if (c.query && number.size() != target.size()) {
+        error = "a query takes a sentence number only";
+        return CommandLineOutcome::Error;
+    }
+    const auto n = ParseLong(number, 10);
+    if (!n || number.size() > 2 || *n < 0) {
+        error = "'" + std::string(number) + "' is not a sentence number";
+        return CommandLineOutcome::Error;
+    }
+    c.sentence = static_cast<int>(*n);
+    const bool known = FindSentence(c.sentence) != nullptr || c.sentence == 38 ||
+                       (c.query && (c.sentence == 0 || c.sentence == 97 || c.sentence == 98)) ||
+                       (!c.query && c.sentence == 39);
+    if (!known) {
+        error = "sentence " + std::string(number) + (c.query ? " cannot be queried" : " cannot be set");
+        return CommandLineOutcome::Error;
+    }
+    if (!c.query && number.size() < target.size()) c.fields = std::string(target.substr(number.size() + 1));
+    if (!c.query && FindSentence(c.sentence)) {
+        SounderSetup probe;
+        if (!FillSetFields(c.sentence, c.fields, probe, error)) return CommandLineOutcome::Error;
+    } else if (!c.query && !c.fields.empty()) {
+        error = "sentence " + std::string(number) + " takes no fields";
+        return CommandLineOutcome::Error;
+    }
+    return CommandLineOutcome::Run;
+}
+
+bool FillSetFields(int sentence, std::string_view fields, SounderSetup& setup, std::string& error) {
+    const SentenceSpec* spec = FindSentence(sentence);
+    if (!spec) {
+        error = "not a setup sentence";
+        return false;
+    }
+    for (std::size_t i = 0; i < spec->fields.size(); ++i) {
+        const ReplyField& f = spec->fields[i];
+        std::string_view value = fields;
+        const bool last = i + 1 == spec->fields.size();
+        if (f.kind != ReplyKind::Text) {
+            const auto comma = fields.find(',');
+            if (last && comma != std::string_view::npos) {
+                error = "more fields than sentence " + std::to_string(sentence) + " has";
+                return false;
+            }
+            if (!last && comma == std::string_view::npos) {
+                error = "sentence " + std::to_string(sentence) + " needs " + std::to_string(spec->fields.size()) +
+                        " fields";
+                return false;
+            }
+            value = fields.substr(0, comma);
+            fields = comma == std::string_view::npos ? std::string_view{} : fields.substr(comma + 1);
+            const auto v = ParseLong(value, f.kind == ReplyKind::Hex ? 16 : 10);
+            if (!v || *v < INT32_MIN || *v > INT32_MAX) {
+                error = "'" + std::string(value) + "' is not a value for " + std::string(f.name);
+                return false;
+            }
+            setup.*f.number = static_cast<std::int32_t>(*v);
+        } else {
+            char* text = f.text(setup);
+            const std::size_t n = std::min(value.size(), f.textSize - 1);
+            std::copy_n(value.data(), n, text);
+            std::fill(text + n, text + f.textSize, '\0');
+        }
+    }
+    return true;
+}
+
+bool ReadBackMatches(int sentence, const SounderSetup& sent, const SounderSetup& read) {
+    const SentenceSpec* spec = FindSentence(sentence);
+    if (!spec) return true;
+    if (spec->form == SetForm::DepthLog && sent.DepthLogFlag != 1) return read.DepthLogFlag == sent.DepthLogFlag;
+    for (const ReplyField& f : spec->fields) {
+        if (f.kind != ReplyKind::Text) {
+            if (sent.*f.number != read.*f.number) return false;
+            continue;
+        }
+        const std::size_t limit = std::min(f.sendLimit, f.textSize - 1);
+        std::string_view a(f.textOf(sent));
+        std::string_view b(f.textOf(read));
+        a = a.substr(0, limit);
+        b = b.substr(0, std::min(b.size(), f.textSize - 1));
+        while (!a.empty() && a.back() == ' ') a.remove_suffix(1);
+        while (!b.empty() && b.back() == ' ') b.remove_suffix(1);
+        if (a != b) return false;
+    }
+    return true;
+}
+
+std::vector<std::string> DescribeQuery(int sentence, CSerialSounder& sounder) {
+    std::vector<std::string> out;
+    char number[32];
+    if (sentence == 0) {
+        const FirmwareIdentification& id = sounder.Identification();
+        out.push_back(Line("MpmPartNumber", id.MpmPartNumber));
+        out.push_back(Line("MpmVersion", id.MpmVersionText));
+        out.push_back(Line("PrinterPartNumber", id.PrinterPartNumber));
+        out.push_back(Line("PrinterVersion", id.PrinterVersion));
+        out.push_back(Line("LfFrequency", Trimmed(id.LfFrequencyText)));
+        out.push_back(Line("HfFrequency", Trimmed(id.HfFrequencyText)));
+        out.push_back(Line("CompilationFlags", id.CompilationFlags));
+        std::snprintf(number, sizeof number, "%04X", static_cast<unsigned>(id.CapabilityFlagsHigh));
+        out.push_back(Line("CapabilityFlagsHigh", number));
+        std::snprintf(number, sizeof number, "%04X", static_cast<unsigned>(id.CapabilityFlagsLow));
+        out.push_back(Line("CapabilityFlagsLow", number));
+        return out;
+    }
+    if (sentence == 38) {
+        out.push_back(Line("TimeOfDay", std::to_string(sounder.TimeRead())));
+        return out;
+    }
+    if (sentence == 97 || sentence == 98) {
+        const PulseTypeList& list = sentence == 97 ? sounder.LfPulseTypes() : sounder.HfPulseTypes();
+        out.push_back(Line("Count", std::to_string(list.count)));
+        for (int i = 0; i < list.count; ++i) out.push_back(Line("Name" + std::to_string(i), std::string(list.Name(i))));
+        return out;
+    }
+    const SentenceSpec* spec = FindSentence(sentence);
+    if (!spec) return out;
+    for (const ReplyField& f : spec->fields) {
+        if (f.kind == ReplyKind::Text) {
+            out.push_back(Line(f.name, f.textOf(sounder.Current())));
+        } else if (f.kind == ReplyKind::Hex) {
+            std::snprintf(number, sizeof number, "%0*X", f.width, static_cast<unsigned>(sounder.Current().*f.number));
+            out.push_back(Line(f.name, number));
+        } else {
+            out.push_back(Line(f.name, std::to_string(sounder.Current().*f.number)));
+        }
+    }
+    return out;
+}
+
+std::string HeadlessUsage() {
+    return R"(Usage: sernak --headless --port DEV [OPTION]... query NN
+       sernak --headless --port DEV [OPTION]... set "NN,fields"
+Reads or changes one setting of the Velmora 740 over its COM3 sentence protocol.
+
+      --port=DEV             COM1..COM15 or a device path (a pseudo-terminal too)
+      --baud=N               300, 600, 1200, 2400, 4800, 9600, 19200, 38400 (default 19200)
+      --parity=none|odd|even (default none)
+      --data=7|8             data bits (default 8)
+      --stop=1|2             stop bits (default 1)
+  -h, --help                 show this help and exit
+  -V, --version              show the version and exit
+
+query NN prints the fields of sentence NN as name=value lines. set "NN,fields"
+sends the fields in the order of the sentence's reply (a text field takes the
+rest), then queries the sentence and prints what the sounder holds.
+Exit status: 0 success, 1 refusal, silence or a lost link, 2 usage error.
+)";
+}
+
+}  // namespace velmora
