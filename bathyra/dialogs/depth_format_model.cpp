@@ -57,6 +57,17 @@ bool IsOneOf(DepthItem item, std::span<const DepthItem> items) {
 
 }  // namespace
 
+DepthStringItems ItemsFromFormatWords(std::uint32_t words, std::string_view preamble) {
+    DepthStringItems items;
+    items.preamble = std::string(preamble);
+    for (const DepthItemInfo& info : DepthItemTable()) {
+        if (info.word == DepthFormatWord::None || info.bit < 0) continue;
+        const int bit = info.bit + (info.word == DepthFormatWord::Msw ? 16 : 0);
+        items.Set(info.item, ((words >> bit) & 1u) != 0);
+    }
+    return items;
+}
+
 int DepthItemControlId(DepthItem item) { return kControlIds[static_cast<std::size_t>(item)]; }
 
 bool DepthItemHidden(DepthItem item) {

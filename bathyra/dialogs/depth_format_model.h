@@ -30,6 +30,10 @@ inline constexpr std::string_view kPreambleTooLong = "Please enter no more than 
 inline constexpr std::string_view kPreambleNotPrintable =
     "The preamble may hold printable ASCII characters only (no accents, no control characters).";
 
+// The items the sounder's format words select (DepthLogFormatLSW in the low
+// 16 bits); the echo-strength items, which have no bit, are cleared.
+DepthStringItems ItemsFromFormatWords(std::uint32_t words, std::string_view preamble);
+
 class DepthFormatModel {
 public:
     DepthFormatModel(const DepthStringItems& items, DepthFormatMode mode);

@@ -11,6 +11,7 @@
 #include "bathyra/recording/plug/line_file_recording.h"
 #include "bathyra/shell/main_frame.h"
 #include "bathyra/shell/qt_host.h"
+#include "bathyra/shell/view_dialogs.h"
 #include "common/profile.h"
 #include "platform/scsi/aspi_manager.h"
 
@@ -42,6 +43,7 @@ public:
     CBathyraView& View() { return *m_pView; }
     bool HasView() const { return m_pView != nullptr; }
     EchoDisplay& Display() { return m_Display; }
+    ViewDialogs& Dialogs() { return *m_pDialogs; }
     LineFileRecording* LineFiles() { return m_pLineFiles.get(); }
     QtHost& Host() { return m_Host; }
     EchogramWidget* ViewWidget() { return m_pViewWidget; }
@@ -59,6 +61,7 @@ private:
     QtHost m_Host;
     EchoDisplay m_Display;
     std::unique_ptr<CMainFrame> m_pFrame;
+    std::unique_ptr<ViewDialogs> m_pDialogs;  // after the frame (their parent), before the view
     std::unique_ptr<CBathyraView> m_pView;
     std::unique_ptr<LineFileRecording> m_pLineFiles;  // after the view, before it goes
     EchogramWidget* m_pViewWidget = nullptr;
