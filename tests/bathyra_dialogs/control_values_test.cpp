@@ -1,5 +1,6 @@
 // The control dialogs' arithmetic and texts, and the one change a dialog may
 // have on its way to the sounder.
+#include "bathyra/core/control_dialogs.h"
 #include "bathyra/core/control_values.h"
 #include "bathyra/core/sounder_change.h"
 
@@ -168,6 +169,41 @@ TEST_F(SounderChangeTest, ClosingBarCheckSwitchesItOff) {
     m_sounder.Blocks().incomingA[parms_a::BarCheckFlag.offset] = 1;
     EXPECT_TRUE(m_change.BarCheckOffOnClose());
     EXPECT_EQ(m_sent.size(), 3u);
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(DialogPlacements, RectTexts) {
+    struct Case {
+        const char* text;
+        std::optional<ScreenRect> rect;
+    };
+    const Case cases[] = {
+        {"0030 0030 0350 0360", ScreenRect{30, 30, 350, 360}},
+        {"30 30 350 360", ScreenRect{30, 30, 350, 360}},
+        {"-010 0020 0100 0200", ScreenRect{-10, 20, 100, 200}},
+        {"0030 0030 0350", std::nullopt},
+        {"0030", std::nullopt},
+        {"", std::nullopt},
+        {"0030 0030 0350 0360 9", std::nullopt},
+        {"00a0 0030 0350 0360", std::nullopt},
+        {"0350 0030 0030 0360", std::nullopt},  // right left of left
+        {"- 0030 0350 0360", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto rect = ParseDialogRect(c.text);
+        ASSERT_EQ(rect.has_value(), c.rect.has_value()) << c.text;
+        if (rect) {
+            EXPECT_EQ(rect->left, c.rect->left) << c.text;
+            EXPECT_EQ(rect->top, c.rect->top) << c.text;
+            EXPECT_EQ(rect->right, c.rect->right) << c.text;
+            EXPECT_EQ(rect->bottom, c.rect->bottom) << c.text;
+        }
+    }
 }
 
 }  // namespace
