@@ -104,6 +104,11 @@ EventMarksDialog::EventMarksDialog(CSounder& sounder, std::function<void(Paramet
     Refresh();
 }
 
+EventMarksDialog::~EventMarksDialog() {
+    m_number->disconnect(this);
+    m_interval->disconnect(this);
+}
+
 void EventMarksDialog::SendNumber() {
     if (!m_numberEdited) return;
     const auto number = AcceptableValue(m_number);

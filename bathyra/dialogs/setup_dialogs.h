@@ -24,6 +24,8 @@ public:
 
     EventMarksDialog(CSounder& sounder, std::function<void(ParameterBlock)> exchange, std::function<void()> closed,
                      QWidget* parent);
+    // The edits lose their focus while the dialog goes: nothing is sent then.
+    ~EventMarksDialog() override;
     // After an exchange of block A: the incoming values (an edit being typed in keeps its text).
     void Refresh();
 
