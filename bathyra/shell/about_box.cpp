@@ -13,8 +13,9 @@
 
 namespace velmora {
 
-void ShowAboutBox(QWidget* parent) {
-    QDialog box(parent);
+std::unique_ptr<QDialog> MakeAboutBox(QWidget* parent) {
+    auto dialog = std::make_unique<QDialog>(parent);
+    QDialog& box = *dialog;
     box.setWindowTitle(kAboutCaption);
     box.setObjectName("AboutBox");
     auto* icon = new QLabel(&box);
@@ -35,7 +36,9 @@ void ShowAboutBox(QWidget* parent) {
     auto* layout = new QVBoxLayout(&box);
     layout->addLayout(row);
     layout->addWidget(buttons);
-    box.exec();
+    return dialog;
 }
+
+void ShowAboutBox(QWidget* parent) { MakeAboutBox(parent)->exec(); }
 
 }  // namespace velmora
