@@ -53,6 +53,8 @@ class ModelessDialog : public QDialog {
 public:
     explicit ModelessDialog(QWidget* parent);
     void SetClosing(std::function<void()> closing) { m_closing = std::move(closing); }
+    // OK or Cancel was pressed: the closing message is on its way.
+    bool Closing() const { return m_Closing; }
     void done(int result) override;
 
 protected:

@@ -13,6 +13,16 @@
 
 namespace velmora {
 
+namespace {
+
+// A modeless dialog whose OK or Cancel was pressed; its closing message is on its way.
+bool IsClosing(const QDialog* dialog) {
+    const auto* modeless = dynamic_cast<const ModelessDialog*>(dialog);
+    return modeless && modeless->Closing();
+}
+
+}  // namespace
+
 ViewDialogs::ViewDialogs(QWidget* parent, Host& host) : m_parent(parent), m_host(host) {}
 
 ViewDialogs::~ViewDialogs() { Detach(); }
@@ -75,6 +85,7 @@ bool ViewDialogs::OnCommand(int commandId) {
     }
     switch (commandId) {
     case kContrast:
+        if (IsClosing(m_contrast)) delete m_contrast.data();
         if (!m_contrast) {
             m_contrast = new ContrastDialog(
                 m_pDisplay->Settings(), [this] { m_pDisplay->OnPaletteChanged(); },
@@ -99,6 +110,7 @@ bool ViewDialogs::OnCommand(int commandId) {
         OpenModal(new EventAnnotationDialog(m_pDisplay->Settings().annotation, m_parent), {});
         return true;
     case kEventMarks:
+        if (IsClosing(m_eventMarks)) delete m_eventMarks.data();
         if (!m_eventMarks) {
             m_eventMarks = new EventMarksDialog(sounder, exchange, [this] { Post(view_message::kEventMarksClosed); },
                                                 m_parent);
@@ -107,6 +119,7 @@ bool ViewDialogs::OnCommand(int commandId) {
         m_pView->RunDispatcher();
         return true;
     case kPingerMode:
+        if (IsClosing(m_pingerMode)) delete m_pingerMode.data();
         if (!m_pingerMode) {
             m_pingerMode = new PingerModeDialog(
                 sounder, exchange,
@@ -122,6 +135,7 @@ bool ViewDialogs::OnCommand(int commandId) {
         m_pView->RunDispatcher();
         return true;
     case kTrackingGate:
+        if (IsClosing(m_trackingGate)) delete m_trackingGate.data();
         if (!m_trackingGate) {
             m_trackingGate = new TrackingGateDialog(sounder, exchange,
                                                     [this] { Post(view_message::kTrackingGateClosed); }, m_parent);
@@ -178,6 +192,12 @@ void ViewDialogs::OpenDepthLogConfigure() {
 
 void ViewDialogs::OpenControl(ControlDialog which) {
     QPointer<QDialog>& slot = m_control[static_cast<std::size_t>(which)];
+    if (slot && IsClosing(slot)) {
+        // Closed by the user, its closing message not yet handled: finish the
+        // closing now; the message then finds the new dialog and leaves it.
+        m_pView->Dialogs().Closed(which, RectOf(*slot), DialogClose::ByUser);
+        delete slot.data();
+    }
     if (!slot) {
         const int closedMessage = InfoOf(which).closedMessage;
         const auto closed = [this, closedMessage] { Post(closedMessage); };
@@ -231,15 +251,19 @@ void ViewDialogs::DisplayActiveDialogs(bool hfMultiplexer, bool lfMultiplexer) {
 void ViewDialogs::OnDialogClosed(int message) {
     if (const std::optional<ControlDialog> which = ControlDialogClosedBy(message)) {
         QPointer<QDialog>& slot = m_control[static_cast<std::size_t>(*which)];
-        if (slot && m_pView) m_pView->Dialogs().Closed(*which, RectOf(*slot), DialogClose::ByUser);
+        if (!slot || !IsClosing(slot)) return;
+        if (m_pView) m_pView->Dialogs().Closed(*which, RectOf(*slot), DialogClose::ByUser);
         delete slot.data();
         return;
     }
+    const auto close = [](QDialog* dialog) {
+        if (dialog && IsClosing(dialog)) delete dialog;
+    };
     switch (message) {
-    case view_message::kContrastClosed: delete m_contrast.data(); break;
-    case view_message::kEventMarksClosed: delete m_eventMarks.data(); break;
-    case view_message::kTrackingGateClosed: delete m_trackingGate.data(); break;
-    case view_message::kPingerModeClosed: delete m_pingerMode.data(); break;
+    case view_message::kContrastClosed: close(m_contrast); break;
+    case view_message::kEventMarksClosed: close(m_eventMarks); break;
+    case view_message::kTrackingGateClosed: close(m_trackingGate); break;
+    case view_message::kPingerModeClosed: close(m_pingerMode); break;
     default: break;
     }
 }

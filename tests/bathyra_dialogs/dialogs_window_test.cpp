@@ -3,6 +3,7 @@
 #include "bathyra/app/simulated_bus.h"
 #include "bathyra/core/command_ids.h"
 #include "bathyra/core/control_values.h"
+#include "bathyra/dialogs/display_dialogs.h"
 #include "bathyra/dialogs/serial_dialogs.h"
 #include "bathyra/dialogs/setup_dialogs.h"
 #include "bathyra/dialogs/sounder_control_dialog.h"
@@ -360,6 +361,35 @@ TEST_F(DialogsWindowTest, ToolbarCommandsBehaveAsTheMenu) {
         EXPECT_EQ(program->Dialogs().Control(info.dialog), dialog);
         EXPECT_TRUE(dialog->isVisible());
     }
+    program->Frame().close();
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST_F(DialogsWindowTest, ReopenedBeforeItsClosingMessageTheDialogStays) {
+    auto program = Start(SimModel::Dual);
+    ASSERT_TRUE(RunUntil([&] { return Ready(*program); }));
+    for (int id : {kHf, kContrast}) {
+        Trigger(*program, id);
+        QDialog* first = id == kHf ? program->Dialogs().Control(ControlDialog::Hf)
+                                   : static_cast<QDialog*>(program->Dialogs().Contrast());
+        ASSERT_NE(first, nullptr);
+        first->findChild<QPushButton*>("OK")->click();  // the closing message is posted
+        Trigger(*program, id);                           // and the menu opens it again before it is handled
+        const auto current = [&] {
+            return id == kHf ? program->Dialogs().Control(ControlDialog::Hf)
+                             : static_cast<QDialog*>(program->Dialogs().Contrast());
+        };
+        const std::uint64_t pings = program->View().PingsProcessed();
+        ASSERT_TRUE(RunUntil([&] { return program->View().PingsProcessed() >= pings + 3; }));
+        ASSERT_NE(current(), nullptr) << id;
+        EXPECT_TRUE(current()->isVisible()) << id;
+    }
+    EXPECT_TRUE(program->View().Dialogs().BoxActive(ControlDialog::Hf));
     program->Frame().close();
 }
 
