@@ -4,6 +4,7 @@
 #include "bathyra/core/command_ids.h"
 #include "bathyra/core/control_values.h"
 #include "bathyra/dialogs/display_dialogs.h"
+#include "bathyra/dialogs/line_file_setup_dialog.h"
 #include "bathyra/dialogs/serial_dialogs.h"
 #include "bathyra/dialogs/setup_dialogs.h"
 #include "bathyra/dialogs/sounder_control_dialog.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -391,6 +393,48 @@ TEST_F(DialogsWindowTest, ReopenedBeforeItsClosingMessageTheDialogStays) {
     }
     EXPECT_TRUE(program->View().Dialogs().BoxActive(ControlDialog::Hf));
     program->Frame().close();
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Start Line with "Modify ASCII output format": the formatting dialog opens in
+// ASCII-file mode after the Line File Setup and its items go to the line files.
+TEST_F(DialogsWindowTest, StartLineModifiesTheAsciiItems) {
+    std::error_code error;
+    const std::filesystem::path before = std::filesystem::current_path(error);
+    std::filesystem::current_path(m_dir.path(), error);  // the line's files go into the temporary folder
+    ASSERT_FALSE(error);
+    auto program = Start(SimModel::Dual);
+    ASSERT_TRUE(RunUntil([&] { return Ready(*program); }));
+    std::vector<std::string> seen;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* setup = dynamic_cast<LineFileSetupDialog*>(modal)) {
+            seen.push_back("setup");
+            if (!setup->findChild<QCheckBox*>("ascii")->isChecked()) setup->findChild<QCheckBox*>("ascii")->click();
+            setup->findChild<QCheckBox*>("modifyAscii")->click();
+            setup->accept();
+        } else if (auto* format = dynamic_cast<DepthFormatDialog*>(modal)) {
+            seen.push_back(format->Model().Mode() == DepthFormatMode::AsciiFile ? "ascii format" : "sounder format");
+            seen.push_back(format->findChild<QCheckBox*>("1139")->isEnabled() ? "depth1 enabled" : "depth1 disabled");
+            format->findChild<QCheckBox*>("1132")->click();
+            format->accept();
+        }
+    });
+    answer.start(20);
+    ASSERT_FALSE(program->LineFiles()->Writers().FileSubs().DepthItems()[DepthItem::RecordNumber]);
+    Trigger(*program, kStartLine);
+    ASSERT_TRUE(RunUntil([&] { return program->LineFiles()->Recording(); }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"setup", "ascii format", "depth1 disabled"}));
+    EXPECT_TRUE(program->LineFiles()->Writers().FileSubs().DepthItems()[DepthItem::RecordNumber]);
+    Trigger(*program, kEndLine);
+    program->Frame().close();
+    std::filesystem::current_path(before, error);
 }
 
 }  // namespace
