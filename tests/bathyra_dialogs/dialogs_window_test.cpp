@@ -403,11 +403,26 @@ namespace {
 
 // Start Line with "Modify ASCII output format": the formatting dialog opens in
 // ASCII-file mode after the Line File Setup and its items go to the line files.
+// Works in a folder and goes back to the one before when the scope ends.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::string& folder) : m_before(std::filesystem::current_path(m_error)) {
+        std::filesystem::current_path(folder, m_error);
+    }
+    ~CurrentFolder() {
+        std::error_code ignored;
+        std::filesystem::current_path(m_before, ignored);
+    }
+    bool Entered() const { return !m_error; }
+
+private:
+    std::error_code m_error;
+    std::filesystem::path m_before;
+};
+
 TEST_F(DialogsWindowTest, StartLineModifiesTheAsciiItems) {
-    std::error_code error;
-    const std::filesystem::path before = std::filesystem::current_path(error);
-    std::filesystem::current_path(m_dir.path(), error);  // the line's files go into the temporary folder
-    ASSERT_FALSE(error);
+    const CurrentFolder folder(m_dir.path());  // the line's files go into the temporary folder
+    ASSERT_TRUE(folder.Entered());
     auto program = Start(SimModel::Dual);
     ASSERT_TRUE(RunUntil([&] { return Ready(*program); }));
     std::vector<std::string> seen;
@@ -434,7 +449,6 @@ TEST_F(DialogsWindowTest, StartLineModifiesTheAsciiItems) {
     EXPECT_TRUE(program->LineFiles()->Writers().FileSubs().DepthItems()[DepthItem::RecordNumber]);
     Trigger(*program, kEndLine);
     program->Frame().close();
-    std::filesystem::current_path(before, error);
 }
 
 }  // namespace
