@@ -243,6 +243,17 @@ TEST_F(DialogsWindowTest, BlockBFromTheMultiplexerPortAndFormattingDialogs) {
     ASSERT_TRUE(RunUntil([&] { return !mux->Pending(); }));
     EXPECT_EQ(s.InB(parms_b::HfMuxCode), code ^ 0x4u);
     EXPECT_EQ(Child<QCheckBox>(mux, 1061)->isChecked(), (code & 0x4u) == 0);
+    // Each selected transducer shows its latest depth; the others show nothing.
+    const std::uint32_t selected = s.InB(parms_b::HfMuxCode);
+    ASSERT_TRUE(RunUntil([&] {
+        for (int i = 0; i < 8; ++i) {
+            if (((selected >> i) & 1u) != 0 && Child<QLabel>(mux, 1067 + i)->text().isEmpty()) return false;
+        }
+        return true;
+    }));
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(Child<QLabel>(mux, 1067 + i)->text().isEmpty(), ((selected >> i) & 1u) == 0) << i;
+    }
 
     Trigger(p, kCom2);
     auto* port = dynamic_cast<ComPortDialog*>(p.Dialogs().Modal());
