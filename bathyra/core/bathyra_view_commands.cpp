@@ -16,6 +16,7 @@ SounderMenuContext CBathyraView::MenuContext() const {
     c.syncMode = m_pSounder->InB(parms_b::SyncModeFlag);
     c.depthLogSelection = m_DepthLogSelection;
     c.capabilityFlagsHigh = m_pSounder->CapabilityFlagsHigh();
+    c.capabilityFlagsLow = m_pSounder->CapabilityFlagsLow();
     return c;
 }
 

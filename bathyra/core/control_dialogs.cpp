@@ -26,6 +26,29 @@ constexpr std::array<ControlDialogInfo, kControlDialogCount> kDialogs{{
 
 }  // namespace
 
+std::optional<ScreenRect> ParseDialogRect(std::string_view text) {
+    std::array<int, 4> values{};
+    std::size_t at = 0;
+    for (int& value : values) {
+        while (at < text.size() && text[at] == ' ') ++at;
+        const std::size_t start = at;
+        if (at < text.size() && text[at] == '-') ++at;
+        long long number = 0;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 9) {
+            number = number * 10 + (text[at] - '0');
+            ++at;
+        }
+        if (at == start || (at == start + 1 && text[start] == '-')) return std::nullopt;
+        if (at < text.size() && text[at] != ' ') return std::nullopt;
+        value = static_cast<int>(text[start] == '-' ? -number : number);
+    }
+    while (at < text.size() && text[at] == ' ') ++at;
+    if (at != text.size()) return std::nullopt;
+    const ScreenRect rect{values[0], values[1], values[2], values[3]};
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return std::nullopt;
+    return rect;
+}
+
 std::span<const ControlDialogInfo, kControlDialogCount> ControlDialogTable() { return kDialogs; }
 
 const ControlDialogInfo& InfoOf(ControlDialog dialog) { return kDialogs[static_cast<std::size_t>(dialog)]; }
@@ -45,7 +68,8 @@ void DialogPlacements::Read(const Profile& profile) {
     for (const ControlDialogInfo& info : kDialogs) {
         Entry& e = m_Entries[Index(info.dialog)];
         e.boxActive = profile.GetInt(info.section, kBoxActiveKey, 0) != 0;
-        e.rect = profile.GetRect(info.section, kRectKey, info.defaultRect);
+        // A short or malformed text is ignored: the dialog takes its default placement.
+        e.rect = ParseDialogRect(profile.GetString(info.section, kRectKey)).value_or(info.defaultRect);
     }
 }
 

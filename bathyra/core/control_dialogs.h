@@ -37,6 +37,10 @@ const ControlDialogInfo& InfoOf(ControlDialog dialog);
 // The dialog that posts this closing message; none for other messages.
 std::optional<ControlDialog> ControlDialogClosedBy(int message);
 
+// A "Rect" text: four whole numbers separated by blanks, right above left and
+// bottom above top; none for anything else (a short or malformed text).
+std::optional<ScreenRect> ParseDialogRect(std::string_view text);
+
 inline constexpr std::string_view kBoxActiveKey = "Box Active";
 inline constexpr std::string_view kRectKey = "Rect";
 

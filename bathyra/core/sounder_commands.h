@@ -31,6 +31,7 @@ struct SounderMenuContext {
     // The view's depth-log selection (a DepthLogFlag code).
     std::uint32_t depthLogSelection = 0;
     std::uint16_t capabilityFlagsHigh = 0;
+    std::uint16_t capabilityFlagsLow = 0;
 };
 
 enum class ParameterBlock { A, B };

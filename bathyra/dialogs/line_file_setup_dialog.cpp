@@ -1,5 +1,7 @@
 #include "bathyra/dialogs/line_file_setup_dialog.h"
 
+#include "bathyra/dialogs/serial_dialogs.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -95,6 +97,7 @@ LineFileSetupDialog::LineFileSetupDialog(const LineFileSettings& settings, const
     });
     connect(m_segY, &QCheckBox::toggled, this, [this](bool on) { m_model->segY = on; });
     connect(m_compress, &QCheckBox::toggled, this, [this](bool on) { m_model->compress = on; });
+    connect(m_modifyAscii, &QCheckBox::toggled, this, [this](bool on) { m_model->modifyAscii = on; });
 
     m_lineNumber->setText(QString::number(m_model->lineNumber));
     ShowModel();
@@ -115,11 +118,8 @@ void LineFileSetupDialog::ShowModel() {
     }
     m_compress->setEnabled(model.CompressEnabled());
     m_segY->setEnabled(model.SegYEnabled());
-    // The Depth Log String Formatting dialog is not built yet: never enabled.
-    m_modifyAscii->setEnabled(false);
-    m_modifyAsciiText->setEnabled(false);
-    m_modifyAscii->setToolTip(QString::fromLatin1(kModifyAsciiLaterTip));
-    m_modifyAsciiText->setToolTip(QString::fromLatin1(kModifyAsciiLaterTip));
+    m_modifyAscii->setEnabled(model.ModifyAsciiEnabled());
+    m_modifyAsciiText->setEnabled(model.ModifyAsciiEnabled());
 }
 
 void LineFileSetupDialog::accept() {
@@ -136,11 +136,20 @@ void LineFileSetupDialog::accept() {
     QDialog::accept();
 }
 
-bool RunLineFileSetupDialog(QWidget* parent, LineFileSettings& settings, std::string& viewFolder, bool segYAvailable) {
+bool RunLineFileSetupDialog(QWidget* parent, LineFileSettings& settings, std::string& viewFolder, bool segYAvailable,
+                            DepthStringItems* asciiItems) {
     LineFileSetupDialog dialog(settings, viewFolder, segYAvailable, parent);
     if (dialog.exec() != QDialog::Accepted) return false;
     if (!dialog.Store(settings)) return false;
     viewFolder = settings.folder;
+    if (dialog.Model().modifyAscii && asciiItems) {
+        DepthFormatDialog format(*asciiItems, DepthFormatMode::AsciiFile,
+                                 [&format](std::string_view text) {
+                                     QMessageBox::warning(&format, format.windowTitle(), Q(text));
+                                 },
+                                 parent);
+        if (format.exec() == QDialog::Accepted) *asciiItems = format.Model().Items();
+    }
     return true;
 }
 

@@ -2,9 +2,10 @@
 // "Line File Setup": the modal dialog Start Line runs (Record menu). It shows
 // a LineFileSetupModel: line number, folder with its list of subfolders and
 // drives, the three formats and compression. "Modify ASCII output format"
-// opens the Depth Log String Formatting dialog, which is not built yet: the
-// check box is shown disabled, with a tooltip saying so.
+// (enabled while ASCII is chosen) opens the Depth Log String Formatting
+// dialog for the ASCII files' items once OK was pressed.
 
+#include "bathyra/recording/depth_string_items.h"
 #include "bathyra/recording/line_file_setup.h"
 
 #include <QDialog>
@@ -22,9 +23,6 @@ namespace velmora {
 class LineFileSetupDialog : public QDialog {
     Q_OBJECT
 public:
-    static constexpr const char* kModifyAsciiLaterTip =
-        "The Depth Log String Formatting dialog comes in a later version.";
-
     LineFileSetupDialog(const LineFileSettings& settings, const std::string& viewFolder, bool segYAvailable,
                         QWidget* parent = nullptr, FolderLister lister = {});
     ~LineFileSetupDialog() override;
@@ -53,6 +51,9 @@ private:
 // Runs the dialog for Start Line. On OK stores the choices into `settings`,
 // sets `viewFolder` to the chosen folder and returns true; on Cancel changes
 // nothing and returns false. Listing a folder makes it the current folder.
-bool RunLineFileSetupDialog(QWidget* parent, LineFileSettings& settings, std::string& viewFolder, bool segYAvailable);
+// With "Modify ASCII output format" checked, the Depth Log String Formatting
+// dialog then edits `asciiItems` (the ASCII files' items; none: not offered).
+bool RunLineFileSetupDialog(QWidget* parent, LineFileSettings& settings, std::string& viewFolder, bool segYAvailable,
+                            DepthStringItems* asciiItems = nullptr);
 
 }  // namespace velmora

@@ -50,8 +50,13 @@ bool BathyraProgram::Start(const SimulatedBusFactory& makeSimulator, const char*
     handOver.settings = &m_Display;
     handOver.profile = &m_Profile;
     handOver.recentDepths = &m_RecentDepths;
+    // The dialogs: opened by the menus, refreshed after exchanges and pings.
+    m_pDialogs = std::make_unique<ViewDialogs>(m_pFrame.get(), m_Host);
+    handOver.dialogs = m_pDialogs.get();
+    handOver.observer = m_pDialogs.get();
     m_pView = std::make_unique<CBathyraView>(m_Host, *m_pManager, handOver);
     m_Display.Attach(*m_pView);
+    m_pDialogs->Attach(*m_pView, m_Display);
     // The line files, with their settings ("Line Files", "Depth Format"); each ping reaches them through the echogram.
     m_pLineFiles = std::make_unique<LineFileRecording>(m_Host, *m_pView);
     m_pLineFiles->ReadSettings(m_Profile);
@@ -83,6 +88,9 @@ std::optional<CommandState> BathyraProgram::StateOf(int commandId) const {
     if (const std::optional<CommandState> line = m_pLineFiles->StateOf(commandId)) {
         return line;
     }
+    if (const std::optional<CommandState> dialog = m_pDialogs->StateOf(commandId)) {
+        return dialog;
+    }
     return m_pView->StateOf(commandId);
 }
 
@@ -96,8 +104,16 @@ void BathyraProgram::RunCommand(int commandId) {
     }
     if (commandId == command_id::kStartLine || commandId == command_id::kEndLine) {
         m_pLineFiles->OnCommand(commandId, [this](LineFileSettings& settings, std::string& folder, bool segY) {
-            return RunLineFileSetupDialog(m_pFrame.get(), settings, folder, segY);
+            // "Modify ASCII output format" edits the ASCII files' items.
+            CFileSubs& files = m_pLineFiles->Writers().FileSubs();
+            DepthStringItems items = files.DepthItems();
+            const bool confirmed = RunLineFileSetupDialog(m_pFrame.get(), settings, folder, segY, &items);
+            files.SetDepthStringItems(items);
+            return confirmed;
         });
+        return;
+    }
+    if (m_pDialogs->OnCommand(commandId)) {
         return;
     }
     m_pView->OnCommand(commandId);
@@ -113,6 +129,7 @@ void BathyraProgram::Shutdown() {
         m_pLineFiles->EndLine();
         m_pLineFiles->WriteSettings(m_Profile);
         m_pView->OnDestroy();
+        m_pDialogs->Detach();
         if (!m_pView->EchoScsi().SounderFound()) {
             m_ExitStatus = kExitNoSounder;
         }

@@ -12,6 +12,7 @@
 #include "bathyra/recording/plug/recent_depths_log.h"
 #include "bathyra/shell/main_frame.h"
 #include "bathyra/shell/qt_host.h"
+#include "bathyra/shell/view_dialogs.h"
 #include "common/profile.h"
 #include "platform/scsi/aspi_manager.h"
 
@@ -43,6 +44,7 @@ public:
     CBathyraView& View() { return *m_pView; }
     bool HasView() const { return m_pView != nullptr; }
     EchoDisplay& Display() { return m_Display; }
+    ViewDialogs& Dialogs() { return *m_pDialogs; }
     LineFileRecording* LineFiles() { return m_pLineFiles.get(); }
     QtHost& Host() { return m_Host; }
     EchogramWidget* ViewWidget() { return m_pViewWidget; }
@@ -61,6 +63,7 @@ private:
     RecentDepthsLogFile m_RecentDepths;  // before the view, which writes into it
     EchoDisplay m_Display;
     std::unique_ptr<CMainFrame> m_pFrame;
+    std::unique_ptr<ViewDialogs> m_pDialogs;  // after the frame (their parent), before the view
     std::unique_ptr<CBathyraView> m_pView;
     std::unique_ptr<LineFileRecording> m_pLineFiles;  // after the view, before it goes
     EchogramWidget* m_pViewWidget = nullptr;

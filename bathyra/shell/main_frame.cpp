@@ -4,6 +4,7 @@
 #include "bathyra/shell/about_box.h"
 #include "bathyra/shell/menu_table.h"
 #include "bathyra/shell/host_description.h"
+#include "bathyra/shell/program_icon.h"
 #include "bathyra/shell/qt_host.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
+#include <QShortcut>
 #include <QToolBar>
 
 namespace velmora {
@@ -36,6 +38,12 @@ QIcon ToolIcon(int commandId) {
         case command_id::kBlankScreen: return style->standardIcon(QStyle::SP_DialogResetButton);
         case command_id::kFixMark: return style->standardIcon(QStyle::SP_ArrowDown);
         case command_id::kAppAbout: return style->standardIcon(QStyle::SP_MessageBoxInformation);
+        case frame_command::kContextHelp: return style->standardIcon(QStyle::SP_TitleBarContextHelpButton);
+        case command_id::kControls: return LetterIcon(QStringLiteral("C"), QColor(0, 0, 128));
+        case command_id::kHf: return LetterIcon(QStringLiteral("HF"), QColor(0, 96, 0));
+        case command_id::kLf: return LetterIcon(QStringLiteral("LF"), QColor(128, 0, 0));
+        case command_id::kRangeSetup: return LetterIcon(QStringLiteral("R"), QColor(0, 0, 128));
+        case command_id::kBarCheck: return LetterIcon(QStringLiteral("B"), QColor(96, 64, 0));
         default: return {};
     }
 }
@@ -45,8 +53,10 @@ QIcon ToolIcon(int commandId) {
 CMainFrame::CMainFrame(Profile& profile, Commands commands) : m_profile(profile), m_commands(std::move(commands)) {
     setWindowTitle(kBathyraTitle);
     setObjectName("MainFrame");
+    setWindowIcon(BathyraIcon());
     BuildMenus();
     BuildToolBar();
+    BuildAccelerators();
     BuildStatusBar();
     m_pIdleTimer = new QTimer(this);
     connect(m_pIdleTimer, &QTimer::timeout, this, [this] { RefreshCommandStates(); });
@@ -91,7 +101,15 @@ void CMainFrame::BuildMenus() {
     QMenuBar* bar = menuBar();
     for (const MenuNode& node : BathyraMenuBar()) {
         if (node.kind == MenuNode::Kind::Submenu) {
-            QMenu* menu = bar->addMenu(ToQString(node.text));
+            QMenuBar* owner = bar;
+            if (node.rightAligned) {
+                // A menu at the bar's right end: a bar of its own in the corner.
+                owner = new QMenuBar(bar);
+                owner->setObjectName("RightMenuBar");
+                bar->setCornerWidget(owner, Qt::TopRightCorner);
+            }
+            QMenu* menu = owner->addMenu(ToQString(node.text));
+            menu->setObjectName(ToQString(node.text));
             connect(menu, &QMenu::aboutToShow, this, [this] { RefreshCommandStates(); });
             for (const MenuNode& child : node.children) {
                 AddNode(menu, child);
@@ -99,6 +117,16 @@ void CMainFrame::BuildMenus() {
         } else if (node.kind == MenuNode::Kind::Item) {
             bar->addAction(m_actions[node.id] = MakeAction(ToQString(node.text), node.id));
         }
+    }
+}
+
+void CMainFrame::BuildAccelerators() {
+    // The standard accelerators reach only the framework's commands, which
+    // this program leaves without work (there is no document and no help file).
+    for (const Accelerator& accelerator : BathyraAccelerators()) {
+        auto* shortcut = new QShortcut(QKeySequence(ToQString(accelerator.keys)), this);
+        shortcut->setObjectName(QString("accelerator%1").arg(accelerator.id));
+        shortcut->setProperty("commandId", accelerator.id);
     }
 }
 
@@ -167,6 +195,7 @@ void CMainFrame::UpdateAction(QAction* action, int commandId) {
     switch (commandId) {
         case command_id::kAppExit:
         case command_id::kAppAbout:
+        case frame_command::kContextHelp:
             action->setEnabled(true);
             return;
         case frame_command::kViewToolbar:
@@ -205,6 +234,8 @@ void CMainFrame::OnCommand(int commandId) {
             statusBar()->setVisible(!statusBar()->isVisible());
             RefreshCommandStates();
             return;
+        case frame_command::kContextHelp:
+            return;  // no help system
         default:
             break;
     }

@@ -70,6 +70,7 @@ private:
     QAction* MakeAction(const QString& text, int commandId);
     void UpdateAction(QAction* action, int commandId);
     void BuildToolBar();
+    void BuildAccelerators();
     void BuildStatusBar();
     void OnCommand(int commandId);
 

@@ -1,6 +1,7 @@
 #pragma once
-// Bathyra's menu bar and toolbar as data: the items built so far with their
-// command identifiers, and every command's status-bar prompt and tooltip.
+// Bathyra's menu bar, toolbar and accelerators as data: every item with its
+// command identifier and the separators, and every command's status-bar
+// prompt and tooltip.
 // The frame turns this into Qt menus; enabling and check marks come from the
 // core's command states.
 
@@ -15,6 +16,18 @@ namespace velmora {
 namespace frame_command {
 inline constexpr int kViewToolbar = 59392;
 inline constexpr int kViewStatusBar = 59393;
+inline constexpr int kNew = 57600;
+inline constexpr int kOpen = 57601;
+inline constexpr int kSave = 57603;
+inline constexpr int kPrint = 57607;
+inline constexpr int kUndo = 57643;
+inline constexpr int kCut = 57635;
+inline constexpr int kCopy = 57634;
+inline constexpr int kPaste = 57637;
+inline constexpr int kNextPane = 57680;
+inline constexpr int kPreviousPane = 57681;
+inline constexpr int kContextHelp = 57669;
+inline constexpr int kHelp = 57670;
 }  // namespace frame_command
 
 struct MenuNode {
@@ -23,14 +36,23 @@ struct MenuNode {
     std::string text;
     int id = 0;  // items only
     std::vector<MenuNode> children;  // submenus only
+    bool rightAligned = false;       // "&Help" stands at the bar's right end
 };
 
 // The menu bar, left to right: submenus, and the two commands that sit on the
-// bar itself ("Fix &Mark", "&Blank Screen"). "&Help" is last.
+// bar itself ("Fix &Mark", "&Blank Screen"). "&Help" is last, right-aligned.
 std::vector<MenuNode> BathyraMenuBar();
 
 // Toolbar buttons left to right; 0 stands for a separator.
 std::vector<int> BathyraToolbar();
+
+// The accelerators: key sequences (Qt's portable text) and the standard
+// commands they reach; none of Bathyra's own commands has one.
+struct Accelerator {
+    std::string_view keys;
+    int id;
+};
+std::vector<Accelerator> BathyraAccelerators();
 
 struct CommandPrompt {
     std::string prompt;   // shown in the message pane while the item is highlighted

@@ -46,9 +46,16 @@ TEST(LineFileSetupDialog, ShowsTheSeedAndItsEnabling) {
     EXPECT_TRUE(Child<QCheckBox>(dialog, "compress")->isEnabled());
     EXPECT_FALSE(Child<QCheckBox>(dialog, "segY")->isEnabled());
     QCheckBox* modify = Child<QCheckBox>(dialog, "modifyAscii");
-    EXPECT_FALSE(modify->isEnabled());
-    EXPECT_EQ(modify->toolTip(), LineFileSetupDialog::kModifyAsciiLaterTip);
+    EXPECT_FALSE(modify->isEnabled());  // ASCII not chosen
     EXPECT_EQ(Child<QLabel>(dialog, "modifyAsciiText")->text(), "Modify ASCII output format");
+    Child<QCheckBox>(dialog, "ascii")->click();
+    EXPECT_TRUE(modify->isEnabled());
+    modify->click();
+    EXPECT_TRUE(dialog.Model().modifyAscii);
+    Child<QCheckBox>(dialog, "ascii")->click();  // clearing ASCII clears and disables it
+    EXPECT_FALSE(modify->isEnabled());
+    EXPECT_FALSE(modify->isChecked());
+    EXPECT_FALSE(dialog.Model().modifyAscii);
 
     Child<QCheckBox>(dialog, "binary")->click();
     EXPECT_FALSE(Child<QCheckBox>(dialog, "compress")->isEnabled());

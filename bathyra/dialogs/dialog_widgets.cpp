@@ -1,0 +1,94 @@
+#include "bathyra/dialogs/dialog_widgets.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QString IdName(int id) { return QString::number(id); }
+
+ArrowPair::ArrowPair(int id, QWidget* parent) : QWidget(parent) {
+    setObjectName(IdName(id));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const auto make = [this, layout](Qt::ArrowType type, const char* name, Direction direction) {
+        auto* button = new QToolButton(this);
+        button->setArrowType(type);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setFixedSize(18, 12);
+        button->setAutoRepeat(false);
+        connect(button, &QToolButton::clicked, this, [this, direction] {
+            if (m_handler) m_handler(direction);
+        });
+        layout->addWidget(button);
+        return button;
+    };
+    m_up = make(Qt::UpArrow, "up", Direction::Up);
+    m_down = make(Qt::DownArrow, "down", Direction::Down);
+}
+
+QCheckBox* MakeCheckBox(std::string_view label, int id, QWidget* parent) {
+    auto* box = new QCheckBox(Q(label), parent);
+    box->setObjectName(IdName(id));
+    return box;
+}
+
+QRadioButton* MakeRadio(std::string_view label, int id, QWidget* parent) {
+    auto* button = new QRadioButton(Q(label), parent);
+    button->setObjectName(IdName(id));
+    return button;
+}
+
+QLabel* MakeValueText(int id, QWidget* parent, Qt::Alignment alignment) {
+    auto* text = new QLabel(parent);
+    text->setObjectName(IdName(id));
+    text->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    text->setAlignment(alignment);
+    text->setMinimumWidth(56);
+    return text;
+}
+
+QPushButton* MakeButton(std::string_view label, QWidget* parent) {
+    auto* button = new QPushButton(Q(label), parent);
+    button->setObjectName(Q(label));
+    button->setAutoDefault(false);
+    return button;
+}
+
+void ShowChecked(QCheckBox* box, bool checked) {
+    const QSignalBlocker block(box);
+    box->setChecked(checked);
+}
+
+ModelessDialog::ModelessDialog(QWidget* parent) : QDialog(parent) { setModal(false); }
+
+void ModelessDialog::done(int result) {
+    setResult(result);
+    if (m_Closing) return;
+    m_Closing = true;
+    if (m_closing) {
+        m_closing();
+    } else {
+        QDialog::done(result);
+    }
+}
+
+void ModelessDialog::closeEvent(QCloseEvent* event) {
+    // The close box works as Cancel; the owner destroys the dialog.
+    if (m_closing) {
+        event->ignore();
+        done(QDialog::Rejected);
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+}  // namespace velmora
