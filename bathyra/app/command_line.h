@@ -1,6 +1,7 @@
 #pragma once
 // The options of the `bathyra` program, parsed by a pure function.
 
+#include "bathyra/core/nmea_output.h"
 #include "bathyra/echo/display_options.h"
 #include "bathyra/recording/line_options.h"
 
@@ -42,6 +43,7 @@ struct BathyraOptions {
     std::string saveConfig;       // --save-config: the sounder's setup saved here at exit
     std::string remoteControl;    // --remote-control: the file the 3-minute check watches
     std::optional<std::uint64_t> rcTickMs;  // --rc-tick-ms: the remote-control tick instead of 30 000 ms
+    std::optional<NmeaTarget> nmeaUdp;      // --nmea-udp HOST:PORT: NMEA depth output for this run
 };
 
 enum class CommandLineAction { Run, Help, Version, Error };

@@ -18,6 +18,7 @@
 #include "bathyra/core/remote_control.h"
 #include "bathyra/core/sounder.h"
 #include "bathyra/core/sounder_commands.h"
+#include "bathyra/core/survey_outputs.h"
 #include "bathyra/scsi/aspi_subs.h"
 #include "bathyra/scsi/echo_scsi.h"
 #include "platform/host/host.h"
@@ -51,6 +52,9 @@ public:
         // The program's profile: read in the constructor, written in
         // OnDestroy (the program saves it); none: defaults, nothing written.
         Profile* profile = nullptr;
+        // The data link and the NMEA depth output (the programs give them);
+        // none: neither runs.
+        const SurveyOutputOptions* surveyOutputs = nullptr;
     };
 
     // The manager stands in for the host's SCSI manager library; it and the
@@ -131,6 +135,8 @@ public:
     SounderResult LastResult() const { return m_LastResult; }
     bool Destroyed() const { return m_Destroyed; }
     const std::string& LineFileFolder() const { return m_LineFileFolder; }
+    // The data link and NMEA output; null when the hand-over asked for none.
+    CSurveyOutputs* SurveyOutputs() { return m_pSurveyOutputs.get(); }
 
 private:
     void ExchangeAfterCommand(ParameterBlock block);
@@ -151,6 +157,7 @@ private:
     std::unique_ptr<BasicEchoProcessing> m_pBasicEcho;
     std::unique_ptr<CAspiSubs> m_pAspiSubs;
     std::unique_ptr<CEchoScsi> m_pEchoScsi;
+    std::unique_ptr<CSurveyOutputs> m_pSurveyOutputs;  // after the settings; ended first
 
     CycleFlags m_Flags;
     bool m_Running = false;

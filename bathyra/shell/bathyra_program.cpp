@@ -50,6 +50,8 @@ bool BathyraProgram::Start(const SimulatedBusFactory& makeSimulator, const char*
     handOver.settings = &m_Display;
     handOver.profile = &m_Profile;
     handOver.recentDepths = &m_RecentDepths;
+    m_SurveyOutputs.nmeaForRun = m_options.nmeaUdp;
+    handOver.surveyOutputs = &m_SurveyOutputs;
     m_pView = std::make_unique<CBathyraView>(m_Host, *m_pManager, handOver);
     m_Display.Attach(*m_pView);
     // The line files, with their settings ("Line Files", "Depth Format"); each ping reaches them through the echogram.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <poll.h>
+#include <vector>
 #include <thread>
 
 namespace velmora {
@@ -100,11 +102,52 @@ void ConsoleHost::Trace(std::string_view text) {
     }
 }
 
+bool ConsoleHost::WatchReadable(int fd, std::function<void()> ready) {
+    if (fd < 0 || !ready) return false;
+    m_watched[fd] = std::move(ready);
+    return true;
+}
+
+bool ConsoleHost::ServiceWatched(int timeoutMs) {
+    if (m_watched.empty()) {
+        if (timeoutMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+        return false;
+    }
+    std::vector<pollfd> fds;
+    fds.reserve(m_watched.size());
+    for (const auto& [fd, ready] : m_watched) fds.push_back(pollfd{fd, POLLIN, 0});
+    if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) return false;
+    bool served = false;
+    for (const pollfd& p : fds) {
+        if (p.revents == 0) continue;
+        // A callback may stop watching (its own or another descriptor).
+        const auto found = m_watched.find(p.fd);
+        if (found == m_watched.end()) continue;
+        const std::function<void()> ready = found->second;
+        ready();
+        served = true;
+    }
+    return served;
+}
+
+void ConsoleHost::WaitServing(long long toMs) {
+    if (m_options.fastTime || m_watched.empty()) {
+        Advance(toMs);
+        return;
+    }
+    for (long long now = ElapsedMs(); now < toMs; now = ElapsedMs()) {
+        ServiceWatched(static_cast<int>(toMs - now));
+    }
+}
+
 bool ConsoleHost::Run(const std::function<bool()>& done) {
     m_quit = false;
     while (!m_quit) {
         if (done && done()) return true;
         if (DispatchOnePending()) continue;
+        // Local links are served between messages, never inside one, once per pass
+        // (a client that never stops sending cannot hold up the timers).
+        ServiceWatched(0);
         if (m_timers.empty()) return false;
         // The timer due first; among equal times the lowest id, as timers are kept in id order.
         auto next = m_timers.begin();
@@ -112,7 +155,7 @@ bool ConsoleHost::Run(const std::function<bool()>& done) {
             if (it->second.dueMs < next->second.dueMs) next = it;
         }
         const int id = next->first;
-        Advance(next->second.dueMs);
+        WaitServing(next->second.dueMs);
         next->second.dueMs = std::max(next->second.dueMs + next->second.periodMs, ElapsedMs());
         if (m_client) m_client->OnHostTimer(id);
     }

@@ -45,6 +45,11 @@ public:
     void Pause(int milliseconds) override;
     LocalDateTime Now() const override;
     void Trace(std::string_view text) override;
+    bool WatchReadable(int fd, std::function<void()> ready) override;
+    void UnwatchReadable(int fd) override { m_watched.erase(fd); }
+    // Calls back every watched descriptor that is readable within `timeoutMs`
+    // (0: only those ready now); true when one was.
+    bool ServiceWatched(int timeoutMs);
 
     // Runs until `done` returns true (checked after every message and tick), Quit() is
     // called, or nothing at all is left to do. Returns false when it stopped because
@@ -62,11 +67,14 @@ private:
         long long dueMs;
     };
     void Advance(long long toMs);
+    // Waits until `toMs`, serving the watched descriptors meanwhile.
+    void WaitServing(long long toMs);
 
     Options m_options;
     HostClient* m_client = nullptr;
     std::deque<PostedMessage> m_posted;
     std::map<int, Timer> m_timers;
+    std::map<int, std::function<void()>> m_watched;
     Clock::time_point m_start;
     long long m_virtualMs = 0;
     LocalDateTime m_startLocal;
