@@ -20,4 +20,14 @@ DataLinkItem EncodeHeaveItem(const DataLinkValues& values) {
     return item;
 }
 
+std::optional<DecodedDepths> DecodeDepthsItem(std::span<const std::uint8_t> item) {
+    if (item.size() < kDataLinkItemSize) return std::nullopt;
+    return DecodedDepths{LoadF32LE(item.data()), LoadF32LE(item.data() + 4)};
+}
+
+std::optional<float> DecodeHeaveItem(std::span<const std::uint8_t> item) {
+    if (item.size() < kDataLinkItemSize) return std::nullopt;
+    return LoadF32LE(item.data());
+}
+
 }  // namespace velmora

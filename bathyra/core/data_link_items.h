@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 
 namespace velmora {
@@ -29,5 +31,15 @@ struct DataLinkValues {
 DataLinkItem EncodeDepthsItem(const DataLinkValues& values);
 // Heave / 100 in working units (float, 0), a 32-bit 0 (4), zeros (8..15).
 DataLinkItem EncodeHeaveItem(const DataLinkValues& values);
+
+// A client's reading of the items (the support tool's): the two depths, the
+// heave in working units. Only the first 16 bytes are looked at; none when
+// fewer came.
+struct DecodedDepths {
+    float hfDepth = 0.0f;
+    float lfDepth = 0.0f;
+};
+std::optional<DecodedDepths> DecodeDepthsItem(std::span<const std::uint8_t> item);
+std::optional<float> DecodeHeaveItem(std::span<const std::uint8_t> item);
 
 }  // namespace velmora
