@@ -177,7 +177,21 @@ void LinkServer::ServiceClient(Client& client, std::uint32_t events) {
             if (client.outputLength + kMaxAnswer > client.output.size()) break;
         }
     }
-    if (!Flush(client) || (client.closeAfterFlush && client.outputLength == 0)) {
+    // Answers out, then the frames that waited for room, until neither moves:
+    // a frame still waiting then always has output pending to wake it.
+    for (;;) {
+        if (!Flush(client)) {
+            Close(client);
+            return;
+        }
+        const std::size_t before = client.inputLength;
+        if (!HandleFrames(client)) {
+            Close(client);
+            return;
+        }
+        if (client.inputLength == before) break;
+    }
+    if (client.closeAfterFlush && client.outputLength == 0) {
         Close(client);
         return;
     }
