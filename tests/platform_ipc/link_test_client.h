@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
@@ -26,16 +27,29 @@ struct Answer {
     std::vector<std::uint8_t> payload;
 };
 
-// Services `server` until `fd` is readable (or has hung up) or the bound passes.
-inline bool PumpUntilReadable(LinkServer& server, int fd, int boundMs = kAnswerBoundMs) {
+// Serves the link once, waiting at most the given milliseconds for something to do
+// (the server itself, or the host that watches it).
+using ServeOnce = std::function<void(int)>;
+
+inline ServeOnce Serving(LinkServer& server) {
+    return [&server](int waitMs) {
+        pollfd s{server.ServiceFd(), POLLIN, 0};
+        if (::poll(&s, 1, waitMs) > 0) server.Service();
+    };
+}
+
+// Serves until `fd` is readable (or has hung up) or the bound passes.
+inline bool PumpUntilReadable(const ServeOnce& serve, int fd, int boundMs = kAnswerBoundMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
     while (std::chrono::steady_clock::now() < end) {
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, 0) > 0) return true;
-        pollfd s{server.ServiceFd(), POLLIN, 0};
-        if (::poll(&s, 1, 10) > 0) server.Service();
+        serve(10);
     }
     return false;
+}
+inline bool PumpUntilReadable(LinkServer& server, int fd, int boundMs = kAnswerBoundMs) {
+    return PumpUntilReadable(Serving(server), fd, boundMs);
 }
 
 class TestClient {
@@ -65,10 +79,11 @@ public:
         return Send(frame.Bytes());
     }
 
-    // The next answer, servicing `server` meanwhile.
-    Answer Read(LinkServer& server) {
+    // The next answer, serving the link meanwhile.
+    Answer Read(LinkServer& server) { return Read(Serving(server)); }
+    Answer Read(const ServeOnce& serve) {
         Answer answer;
-        if (!PumpUntilReadable(server, m_fd.get())) {
+        if (!PumpUntilReadable(serve, m_fd.get())) {
             answer.type = -2;
             return answer;
         }

@@ -52,6 +52,12 @@ ParsedDatalinkOptions ParseDatalinkOptions(std::span<const std::string_view> arg
             (name == "help" ? o.help : name == "version" ? o.version : o.raw) = true;
             continue;
         }
+        const bool known = name == "socket" || name == "service" || name == "topic" || name == "count" ||
+                           name == "interval-ms" || name == "timeout-ms";
+        if (!known) {
+            fail("unrecognized option '--" + std::string(name) + "'");
+            continue;
+        }
         std::string_view value;
         if (inlineValue) {
             value = *inlineValue;
@@ -67,15 +73,13 @@ ParsedDatalinkOptions ParseDatalinkOptions(std::span<const std::string_view> arg
                 continue;
             }
             (name == "socket" ? o.socket : name == "service" ? o.service : o.topic) = std::string(value);
-        } else if (name == "count" || name == "interval-ms" || name == "timeout-ms") {
+        } else {
             const auto number = name == "count" ? ParseInt(value, 1, 1000000) : ParseInt(value, 0, 3600000);
             if (!number) {
                 fail("invalid value '" + std::string(value) + "' for --" + std::string(name));
                 continue;
             }
             (name == "count" ? o.count : name == "interval-ms" ? o.intervalMs : o.timeoutMs) = *number;
-        } else {
-            fail("unrecognized option '--" + std::string(name) + "'");
         }
     }
     if (result.error.empty() && o.item.empty() && !o.help && !o.version) result.error = "no item named";
