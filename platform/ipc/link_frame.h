@@ -44,8 +44,9 @@ struct LinkFrameHeader {
     std::uint16_t length = 0;
 };
 
-// The header at the start of `bytes`; none when fewer than 4 bytes are there,
-// the reserved byte is not 0 or the length exceeds kMaxLinkPayload.
+// Reads the header at the start of `bytes`: Incomplete while fewer than 4
+// bytes are there, Malformed when the reserved byte is not 0 or the length
+// exceeds kMaxLinkPayload.
 enum class HeaderStatus { Incomplete, Ok, Malformed };
 HeaderStatus ParseLinkHeader(std::span<const std::uint8_t> bytes, LinkFrameHeader& header);
 
