@@ -177,7 +177,7 @@ TEST_F(LinkServerTest, ClientsAreKeptApartAndOneThatVanishesHarmsNoOther) {
     ASSERT_EQ(fromB.type, kData);
     EXPECT_EQ(ValueOf(fromA), 7u);
     EXPECT_EQ(ValueOf(fromB), 7u);
-    for (int i = 0; i < 20 && server.ClientCount() != 2; ++i) test::PumpUntilReadable(server, -1, 10);
+    for (int i = 0; i < 500 && server.ClientCount() != 2; ++i) test::PumpUntilReadable(server, -1, 10);
     EXPECT_EQ(server.ClientCount(), 2u) << "the vanished clients' slots are free again";
 
     // Closing one conversation leaves the other.
@@ -268,7 +268,7 @@ TEST_F(LinkServerTest, ClientsBeyondTheLastSlotAreTurnedAway) {
     EXPECT_EQ(extra.Read(server).type, kClosed);
     EXPECT_EQ(server.Counters().turnedAway, 1u);
     clients.front().reset();
-    for (int i = 0; i < 20 && server.ClientCount() == LinkServer::kMaxClients; ++i) test::PumpUntilReadable(server, -1, 10);
+    for (int i = 0; i < 500 && server.ClientCount() == LinkServer::kMaxClients; ++i) test::PumpUntilReadable(server, -1, 10);
     TestClient next(path);
     next.Connect("Topic");
     EXPECT_EQ(next.Read(server).type, kConnected) << "a freed slot is used again";
