@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <poll.h>
-#include <vector>
 #include <thread>
 
 namespace velmora {
@@ -105,25 +103,31 @@ void ConsoleHost::Trace(std::string_view text) {
 bool ConsoleHost::WatchReadable(int fd, std::function<void()> ready) {
     if (fd < 0 || !ready) return false;
     m_watched[fd] = std::move(ready);
+    ++m_watchGeneration;
+    m_pollFds.clear();
+    for (const auto& [watched, callback] : m_watched) m_pollFds.push_back(pollfd{watched, POLLIN, 0});
     return true;
 }
 
+void ConsoleHost::UnwatchReadable(int fd) {
+    if (m_watched.erase(fd) == 0) return;
+    ++m_watchGeneration;
+    m_pollFds.clear();
+    for (const auto& [watched, callback] : m_watched) m_pollFds.push_back(pollfd{watched, POLLIN, 0});
+}
+
 bool ConsoleHost::ServiceWatched(int timeoutMs) {
-    if (m_watched.empty()) {
+    if (m_pollFds.empty()) {
         if (timeoutMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
         return false;
     }
-    std::vector<pollfd> fds;
-    fds.reserve(m_watched.size());
-    for (const auto& [fd, ready] : m_watched) fds.push_back(pollfd{fd, POLLIN, 0});
-    if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) return false;
+    if (::poll(m_pollFds.data(), m_pollFds.size(), timeoutMs) <= 0) return false;
+    const std::uint64_t generation = m_watchGeneration;
     bool served = false;
-    for (const pollfd& p : fds) {
-        if (p.revents == 0) continue;
-        // A callback may stop watching (its own or another descriptor).
-        const auto found = m_watched.find(p.fd);
-        if (found == m_watched.end()) continue;
-        const std::function<void()> ready = found->second;
+    for (std::size_t i = 0; i < m_pollFds.size() && generation == m_watchGeneration; ++i) {
+        if (m_pollFds[i].revents == 0) continue;
+        // A callback may change what is watched: the rest waits for the next pass.
+        const std::function<void()> ready = m_watched[m_pollFds[i].fd];
         ready();
         served = true;
     }

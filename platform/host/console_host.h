@@ -13,6 +13,9 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
+
+#include <poll.h>
 
 namespace velmora {
 
@@ -46,7 +49,7 @@ public:
     LocalDateTime Now() const override;
     void Trace(std::string_view text) override;
     bool WatchReadable(int fd, std::function<void()> ready) override;
-    void UnwatchReadable(int fd) override { m_watched.erase(fd); }
+    void UnwatchReadable(int fd) override;
     // Calls back every watched descriptor that is readable within `timeoutMs`
     // (0: only those ready now); true when one was.
     bool ServiceWatched(int timeoutMs);
@@ -75,6 +78,8 @@ private:
     std::deque<PostedMessage> m_posted;
     std::map<int, Timer> m_timers;
     std::map<int, std::function<void()>> m_watched;
+    std::vector<pollfd> m_pollFds;  // the watched descriptors, kept so that a pass allocates nothing
+    std::uint64_t m_watchGeneration = 0;
     Clock::time_point m_start;
     long long m_virtualMs = 0;
     LocalDateTime m_startLocal;
