@@ -28,6 +28,7 @@ struct LinkServer::Client {
     bool open = false;
     bool connected = false;
     bool closeAfterFlush = false;
+    bool peerClosed = false;  // the client sent all it will: answer what came, then close
     std::uint32_t interest = 0;
     std::array<std::uint8_t, kMaxLinkFrame> input{};
     std::size_t inputLength = 0;
@@ -139,6 +140,7 @@ void LinkServer::Accept() {
         client.open = true;
         client.connected = false;
         client.closeAfterFlush = false;
+        client.peerClosed = false;
         client.interest = EPOLLIN;
         client.inputLength = 0;
         client.outputStart = 0;
@@ -153,14 +155,14 @@ void LinkServer::ServiceClient(Client& client, std::uint32_t events) {
         Close(client);
         return;
     }
-    if ((events & (EPOLLIN | EPOLLHUP | EPOLLERR)) != 0 && !client.closeAfterFlush) {
+    if ((events & (EPOLLIN | EPOLLHUP | EPOLLERR)) != 0 && !client.closeAfterFlush && !client.peerClosed) {
         // Read what fits; a partial frame waits in the buffer for its rest.
         while (client.inputLength < client.input.size()) {
             const ssize_t n = ::recv(client.fd.get(), client.input.data() + client.inputLength,
                                      client.input.size() - client.inputLength, 0);
             if (n == 0) {
-                Close(client);
-                return;
+                client.peerClosed = true;
+                break;
             }
             if (n < 0) {
                 if (errno == EINTR) continue;
@@ -191,7 +193,7 @@ void LinkServer::ServiceClient(Client& client, std::uint32_t events) {
         }
         if (client.inputLength == before) break;
     }
-    if (client.closeAfterFlush && client.outputLength == 0) {
+    if ((client.closeAfterFlush || client.peerClosed) && client.outputLength == 0) {
         Close(client);
         return;
     }
@@ -318,7 +320,7 @@ void LinkServer::UpdateInterest(Client& client) {
     const std::span<const std::uint8_t> input(client.input.data(), client.inputLength);
     const bool frameWaiting = ParseLinkHeader(input, header) == HeaderStatus::Ok &&
                               input.size() >= kLinkHeaderSize + header.length;
-    if (!frameWaiting && !client.closeAfterFlush) interest |= EPOLLIN;
+    if (!frameWaiting && !client.closeAfterFlush && !client.peerClosed) interest |= EPOLLIN;
     if (interest == client.interest) return;
     epoll_event event{};
     event.events = interest;
@@ -333,6 +335,7 @@ void LinkServer::Close(Client& client) {
     client.open = false;
     client.connected = false;
     client.closeAfterFlush = false;
+    client.peerClosed = false;
     client.inputLength = 0;
     client.outputStart = 0;
     client.outputLength = 0;

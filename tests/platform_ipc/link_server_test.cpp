@@ -149,6 +149,20 @@ TEST_F(LinkServerTest, AFrameArrivingInPiecesIsAnsweredOnceWhole) {
     EXPECT_EQ(c.Read(server).type, kConnected);
 }
 
+TEST_F(LinkServerTest, AClientThatHasSentAllItWillStillGetsItsAnswers) {
+    TestClient c(path);
+    c.Connect("Topic");
+    c.Request("Value");
+    c.Request("Nothing");
+    ASSERT_EQ(::shutdown(c.fd(), SHUT_WR), 0);
+    EXPECT_EQ(c.Read(server).type, kConnected);
+    EXPECT_EQ(c.Read(server).type, kData);
+    EXPECT_EQ(c.Read(server).type, kNoData);
+    EXPECT_EQ(c.Read(server).type, kClosed);
+    for (int i = 0; i < 500 && server.ClientCount() != 0; ++i) test::PumpUntilReadable(server, -1, 10);
+    EXPECT_EQ(server.ClientCount(), 0u);
+}
+
 TEST_F(LinkServerTest, ClientsAreKeptApartAndOneThatVanishesHarmsNoOther) {
     // A vanishing client must never raise SIGPIPE: make sure it would kill us.
     std::signal(SIGPIPE, SIG_DFL);
