@@ -2,10 +2,11 @@
 """The data link and the NMEA output through the real programs.
 
 1. `bathyra --headless --simulate` runs pings in real time with its data link
-   in a private runtime folder, until it is sent SIGTERM; velmora-datalink reads "Depths" and "Heave"
-   meanwhile, and every value it prints is one that bathyra printed for a ping
-   (--print-pings). Another topic is refused (exit 3), an unknown item has no
-   data (exit 4).
+   in a private runtime folder, until it is sent SIGTERM. Meanwhile
+   velmora-datalink reads "Depths" and "Heave", and every value it prints is
+   one that bathyra printed for a ping (--print-pings); another topic is
+   refused (exit 3), an unknown item has no data (exit 4); and a client
+   written in Python from docs/data-link.md alone reads the depths too.
 2. `bathyra --headless --simulate --fast --nmea-udp 127.0.0.1:PORT` sends its
    datagrams to a UDP socket here; every sentence is parsed by pynmea2 with
    its checksum checked, and the SDDBT depths equal those bathyra printed.
@@ -16,6 +17,7 @@ import os
 import re
 import signal
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -45,6 +47,55 @@ def printed_pings(text):
 
 def run_tool(tool, env, *args):
     return subprocess.run([tool, *args], env=env, capture_output=True, text=True, timeout=BOUND_S)
+
+
+def name(text):
+    raw = text.encode("ascii")
+    return bytes([len(raw)]) + raw
+
+
+def frame(kind, payload):
+    return struct.pack("<BBH", kind, 0, len(payload)) + payload
+
+
+def read_frame(conn):
+    def exactly(n):
+        data = b""
+        while len(data) < n:
+            chunk = conn.recv(n - len(data))
+            if not chunk:
+                fail("the link closed the connection")
+            data += chunk
+        return data
+    kind, reserved, length = struct.unpack("<BBH", exactly(4))
+    if reserved != 0:
+        fail("reserved byte %d" % reserved)
+    return kind, exactly(length)
+
+
+def python_client(socket_path):
+    """A client written from docs/data-link.md alone: the depths as floats."""
+    conn = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    conn.settimeout(BOUND_S)
+    conn.connect(socket_path)
+    conn.sendall(frame(0x01, name("VMR740EXE") + name("HypackData")))
+    if read_frame(conn) != (0x81, b""):
+        fail("python client: not connected")
+    conn.sendall(frame(0x02, struct.pack("<H", 1) + name("Depths")))
+    kind, payload = read_frame(conn)
+    if kind != 0x83:
+        fail("python client: answer type %#x" % kind)
+    fmt, = struct.unpack_from("<H", payload, 0)
+    item = payload[3:3 + payload[2]].decode("ascii")
+    data = payload[3 + payload[2]:]
+    if fmt != 128 or item != "Depths" or len(data) != 16:
+        fail("python client: format %d item %r %d bytes" % (fmt, item, len(data)))
+    hf, lf, zero, undefined = struct.unpack("<ffiI", data)
+    if zero != 0 or undefined != 0:
+        fail("python client: bytes 8..15 not zero: %r" % data)
+    conn.sendall(frame(0x06, b""))
+    conn.close()
+    return hf, lf
 
 
 def check_data_link(bathyra, tool):
@@ -84,6 +135,9 @@ def check_data_link(bathyra, tool):
                 if not m:
                     fail("unexpected output: " + line)
                 seen_heave.append(m.group(1))
+            hf, lf = python_client(socket_path)
+            if hf <= 0 or lf <= 0:
+                fail("python client: depths %r %r" % (hf, lf))
             r = run_tool(tool, env, "--topic", "Elsewhere", "Depths")
             if r.returncode != 3 or "refused" not in r.stderr:
                 fail("another topic: exit %d, %r" % (r.returncode, r.stderr))
