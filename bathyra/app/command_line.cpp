@@ -147,6 +147,10 @@ ParsedCommandLine ParseBathyraCommandLine(std::span<const std::string_view> args
             if (!take()) return needsValue();
             o.rcTickMs = ParseUnsigned(value);
             if (!o.rcTickMs || *o.rcTickMs == 0 || *o.rcTickMs > 30000) return badValue("milliseconds from 1 to 30000");
+        } else if (name == "nmea-udp") {
+            if (!take()) return needsValue();
+            o.nmeaUdp = ParseNmeaTarget(value);
+            if (!o.nmeaUdp) return badValue("HOST:PORT, e.g. 127.0.0.1:10110");
         } else if (name == "pings") {
             if (!take()) return needsValue();
             o.pings = ParseUnsigned(value);
@@ -224,6 +228,8 @@ std::string BathyraUsage() {
            "  --sync-time         with --headless: set the sounder's clock to the PC's once it runs\n"
            "  --load-tag FILE.tag with --headless: download FILE.tag into the sounder over SCSI\n"
            "                      once it runs (progress on standard error), then identify it again\n"
+           "  --nmea-udp HOST:PORT  send NMEA depth sentences (SDDBT, SDDPT) over UDP, one\n"
+           "                      datagram per ping, for this run (see docs/nmea-output.md)\n"
            "  --help              show this help and exit\n"
            "  --version           show the version and exit\n"
            "\n" +

@@ -54,6 +54,10 @@ int RunHeadless(const BathyraOptions& options, const SimulatedBusFactory& makeSi
     CBathyraView::HandOver handOver;
     handOver.observer = &printer;
     handOver.recentDepths = &recentDepths;
+    // The data link, and the NMEA output when the run names a target.
+    SurveyOutputOptions surveyOutputs;
+    surveyOutputs.nmeaForRun = options.nmeaUdp;
+    handOver.surveyOutputs = &surveyOutputs;
 
     // With --snapshot the echogram is drawn as in the window and saved at exit.
     // Its settings come from the profile (never written back by a headless
@@ -138,6 +142,12 @@ int RunHeadless(const BathyraOptions& options, const SimulatedBusFactory& makeSi
                 std::fprintf(io.err, "bathyra: cannot write the snapshot '%s'\n", options.snapshot.c_str());
                 if (status == kExitOk) status = kExitSnapshotFailed;
             }
+        }
+        if (const CSurveyOutputs* outputs = view.SurveyOutputs(); outputs && outputs->Nmea().Active()) {
+            std::fprintf(io.err, "bathyra: NMEA output: %llu datagrams sent, %llu failed, %llu pings without a valid depth\n",
+                         static_cast<unsigned long long>(outputs->Nmea().Sent()),
+                         static_cast<unsigned long long>(outputs->Nmea().Failed()),
+                         static_cast<unsigned long long>(outputs->Nmea().Skipped()));
         }
         if (options.printPings && status == kExitOk) {
             std::fputs(FormatCounters(view.PingsProcessed(), view.Sounder().Mismatches(), view.EchoScsi().Counters())

@@ -31,7 +31,9 @@ CBathyraView::CBathyraView(Host& host, AspiManager& manager, const HandOver& han
     if (!m_handOver.dialogs) m_handOver.dialogs = &m_noDialogs;
 
     ReadINIData();
-    // The DDE link starts here (a later issue).
+    if (m_handOver.surveyOutputs) {
+        m_pSurveyOutputs = std::make_unique<CSurveyOutputs>(m_host, *m_handOver.surveyOutputs, m_handOver.profile);
+    }
     std::error_code error;
     // Kept whole: a folder too long for a line is refused when a line starts.
     m_LineFileFolder = std::filesystem::current_path(error).string();
@@ -42,8 +44,9 @@ CBathyraView::CBathyraView(Host& host, AspiManager& manager, const HandOver& han
 
 CBathyraView::~CBathyraView() {
     if (m_Created && !m_Destroyed) OnDestroy();
-    // The DDE link ends here (a later issue). A command still outstanding is
-    // aborted before the SCSI layer goes away.
+    // The data link ends first. A command still outstanding is aborted
+    // before the SCSI layer goes away.
+    m_pSurveyOutputs.reset();
     if (m_pAspiSubs && m_pAspiSubs->ExecSRBPending() == 1) m_pAspiSubs->AbortExecSRB();
     // Deletion order: CEchoScsi, CAspiSubs, then echo processing, (later
     // issues) the SEG-Y writers, the recorder, the images, then the
@@ -178,6 +181,7 @@ void CBathyraView::WriteINIData() {
         WriteDepthFormatFlag(*profile, m_DepthLogSelection);
         WritePingInterval(*profile, m_PingInterval);
         m_Dialogs.Write(*profile);
+        if (m_pSurveyOutputs) m_pSurveyOutputs->WriteSettings(*profile);
     }
 }
 
@@ -224,6 +228,7 @@ void CBathyraView::OnAspiCommandDone(SounderResult result) {
             m_handOver.echo->ProcessNewHfCarrierData();
         }
         m_handOver.echo->ProcessNewPing();
+        if (m_pSurveyOutputs) m_pSurveyOutputs->OnPing(*m_pSounder);
         m_Flags.pingPending = false;
         ++m_PingsProcessed;
         if (m_handOver.observer) m_handOver.observer->OnPingProcessed(*m_pSounder);

@@ -19,6 +19,7 @@
 #include "bathyra/core/remote_control.h"
 #include "bathyra/core/sounder.h"
 #include "bathyra/core/sounder_commands.h"
+#include "bathyra/core/survey_outputs.h"
 #include "bathyra/core/tag_file_source.h"
 #include "bathyra/scsi/aspi_subs.h"
 #include "bathyra/scsi/echo_scsi.h"
@@ -52,6 +53,9 @@ public:
         // The program's profile: read in the constructor, written in
         // OnDestroy (the program saves it); none: defaults, nothing written.
         Profile* profile = nullptr;
+        // The data link and the NMEA depth output (the programs give them);
+        // none: neither runs.
+        const SurveyOutputOptions* surveyOutputs = nullptr;
     };
 
     // The manager stands in for the host's SCSI manager library; it and the
@@ -156,6 +160,8 @@ public:
     SounderResult LastResult() const { return m_LastResult; }
     bool Destroyed() const { return m_Destroyed; }
     const std::string& LineFileFolder() const { return m_LineFileFolder; }
+    // The data link and NMEA output; null when the hand-over asked for none.
+    CSurveyOutputs* SurveyOutputs() { return m_pSurveyOutputs.get(); }
 
 private:
     void BeforeSendingBlockB() override;
@@ -181,6 +187,7 @@ private:
     std::unique_ptr<TagFileSource> m_pTagFiles;  // used when no tag-line source is handed over
     std::unique_ptr<CAspiSubs> m_pAspiSubs;
     std::unique_ptr<CEchoScsi> m_pEchoScsi;
+    std::unique_ptr<CSurveyOutputs> m_pSurveyOutputs;  // after the settings; ended first
 
     CycleFlags m_Flags;
     bool m_Running = false;

@@ -54,6 +54,8 @@ bool BathyraProgram::Start(const SimulatedBusFactory& makeSimulator, const char*
     m_pDialogs = std::make_unique<ViewDialogs>(m_pFrame.get(), m_Host);
     handOver.dialogs = m_pDialogs.get();
     handOver.observer = m_pDialogs.get();
+    m_SurveyOutputs.nmeaForRun = m_options.nmeaUdp;
+    handOver.surveyOutputs = &m_SurveyOutputs;
     m_pView = std::make_unique<CBathyraView>(m_Host, *m_pManager, handOver);
     m_Display.Attach(*m_pView);
     m_pDialogs->Attach(*m_pView, m_Display);

@@ -61,6 +61,7 @@ private:
     std::unique_ptr<AspiManager> m_pManager;
     QtHost m_Host;
     RecentDepthsLogFile m_RecentDepths;  // before the view, which writes into it
+    SurveyOutputOptions m_SurveyOutputs;  // the data link and NMEA output the view starts
     EchoDisplay m_Display;
     std::unique_ptr<CMainFrame> m_pFrame;
     std::unique_ptr<ViewDialogs> m_pDialogs;  // after the frame (their parent), before the view

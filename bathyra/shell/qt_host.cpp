@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -169,6 +170,31 @@ void QtHost::StopTimer(int timerId) {
 bool QtHost::TimerRunning(int timerId) const {
     const auto found = m_timers.find(timerId);
     return found != m_timers.end() && found->second->isActive();
+}
+
+bool QtHost::WatchReadable(int fd, std::function<void()> ready) {
+    if (fd < 0 || !ready) {
+        return false;
+    }
+    auto notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, this, [this, fd, ready = std::move(ready)] {
+        m_servingFd = fd;
+        ready();
+        m_servingFd = -1;
+    });
+    m_watches[fd] = std::move(notifier);
+    return true;
+}
+
+void QtHost::UnwatchReadable(int fd) {
+    const auto found = m_watches.find(fd);
+    if (found != m_watches.end()) {
+        found->second->setEnabled(false);
+        if (fd == m_servingFd) {
+            found->second.release()->deleteLater();  // inside its own signal
+        }
+        m_watches.erase(found);
+    }
 }
 
 void QtHost::Pause(int milliseconds) {

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+class QSocketNotifier;
 class QTimer;
 class QWidget;
 
@@ -48,6 +49,9 @@ public:
     void StopTimer(int timerId) override;
     void Pause(int milliseconds) override;
     LocalDateTime Now() const override { return SystemLocalTime(); }
+    // A QSocketNotifier per descriptor: served from the event loop, between posted messages.
+    bool WatchReadable(int fd, std::function<void()> ready) override;
+    void UnwatchReadable(int fd) override;
 
     std::size_t PendingCount() const { return m_posted.size(); }
     bool TimerRunning(int timerId) const;
@@ -62,6 +66,8 @@ private:
     Host* m_answers = nullptr;
     std::deque<PostedMessage> m_posted;
     std::map<int, std::unique_ptr<QTimer>> m_timers;
+    std::map<int, std::unique_ptr<QSocketNotifier>> m_watches;
+    int m_servingFd = -1;
     int m_waitDepth = 0;
 };
 

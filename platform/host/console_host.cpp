@@ -100,11 +100,58 @@ void ConsoleHost::Trace(std::string_view text) {
     }
 }
 
+bool ConsoleHost::WatchReadable(int fd, std::function<void()> ready) {
+    if (fd < 0 || !ready) return false;
+    m_watched[fd] = std::move(ready);
+    ++m_watchGeneration;
+    m_pollFds.clear();
+    for (const auto& [watched, callback] : m_watched) m_pollFds.push_back(pollfd{watched, POLLIN, 0});
+    return true;
+}
+
+void ConsoleHost::UnwatchReadable(int fd) {
+    if (m_watched.erase(fd) == 0) return;
+    ++m_watchGeneration;
+    m_pollFds.clear();
+    for (const auto& [watched, callback] : m_watched) m_pollFds.push_back(pollfd{watched, POLLIN, 0});
+}
+
+bool ConsoleHost::ServiceWatched(int timeoutMs) {
+    if (m_pollFds.empty()) {
+        if (timeoutMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+        return false;
+    }
+    if (::poll(m_pollFds.data(), m_pollFds.size(), timeoutMs) <= 0) return false;
+    const std::uint64_t generation = m_watchGeneration;
+    bool served = false;
+    for (std::size_t i = 0; i < m_pollFds.size() && generation == m_watchGeneration; ++i) {
+        if (m_pollFds[i].revents == 0) continue;
+        // A callback may change what is watched: the rest waits for the next pass.
+        const std::function<void()> ready = m_watched[m_pollFds[i].fd];
+        ready();
+        served = true;
+    }
+    return served;
+}
+
+void ConsoleHost::WaitServing(long long toMs) {
+    if (m_options.fastTime || m_watched.empty()) {
+        Advance(toMs);
+        return;
+    }
+    for (long long now = ElapsedMs(); now < toMs; now = ElapsedMs()) {
+        ServiceWatched(static_cast<int>(toMs - now));
+    }
+}
+
 bool ConsoleHost::Run(const std::function<bool()>& done) {
     m_quit = false;
     while (!m_quit) {
         if (done && done()) return true;
         if (DispatchOnePending()) continue;
+        // Local links are served between messages, never inside one, once per pass
+        // (a client that never stops sending cannot hold up the timers).
+        ServiceWatched(0);
         if (m_timers.empty()) return false;
         // The timer due first; among equal times the lowest id, as timers are kept in id order.
         auto next = m_timers.begin();
@@ -112,7 +159,7 @@ bool ConsoleHost::Run(const std::function<bool()>& done) {
             if (it->second.dueMs < next->second.dueMs) next = it;
         }
         const int id = next->first;
-        Advance(next->second.dueMs);
+        WaitServing(next->second.dueMs);
         next->second.dueMs = std::max(next->second.dueMs + next->second.periodMs, ElapsedMs());
         if (m_client) m_client->OnHostTimer(id);
     }

@@ -13,6 +13,9 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
+
+#include <poll.h>
 
 namespace velmora {
 
@@ -45,6 +48,11 @@ public:
     void Pause(int milliseconds) override;
     LocalDateTime Now() const override;
     void Trace(std::string_view text) override;
+    bool WatchReadable(int fd, std::function<void()> ready) override;
+    void UnwatchReadable(int fd) override;
+    // Calls back every watched descriptor that is readable within `timeoutMs`
+    // (0: only those ready now); true when one was.
+    bool ServiceWatched(int timeoutMs);
 
     // Runs until `done` returns true (checked after every message and tick), Quit() is
     // called, or nothing at all is left to do. Returns false when it stopped because
@@ -62,11 +70,16 @@ private:
         long long dueMs;
     };
     void Advance(long long toMs);
+    // Waits until `toMs`, serving the watched descriptors meanwhile.
+    void WaitServing(long long toMs);
 
     Options m_options;
     HostClient* m_client = nullptr;
     std::deque<PostedMessage> m_posted;
     std::map<int, Timer> m_timers;
+    std::map<int, std::function<void()>> m_watched;
+    std::vector<pollfd> m_pollFds;  // the watched descriptors, kept so that a pass allocates nothing
+    std::uint64_t m_watchGeneration = 0;
     Clock::time_point m_start;
     long long m_virtualMs = 0;
     LocalDateTime m_startLocal;

@@ -6,6 +6,7 @@
 // to a toolkit directly.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,6 +84,12 @@ public:
     // A pause the sounder needs between commands (a sleep, never a spinning loop).
     virtual void Pause(int milliseconds) = 0;
     virtual LocalDateTime Now() const = 0;
+
+    // Calls `ready` on the program's own thread, between messages and timer
+    // ticks, whenever `fd` can be read, until UnwatchReadable(fd) (local links
+    // served from the event loop). False when this host cannot watch.
+    virtual bool WatchReadable(int /*fd*/, std::function<void()> /*ready*/) { return false; }
+    virtual void UnwatchReadable(int /*fd*/) {}
 
     // Diagnostic text; does nothing unless tracing is on.
     virtual void Trace(std::string_view) {}

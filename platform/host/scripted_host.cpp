@@ -1,5 +1,8 @@
 #include "platform/host/scripted_host.h"
 
+#include <poll.h>
+#include <vector>
+
 namespace velmora {
 
 void ScriptedHost::ShowMessage(std::string_view text, MessageIcon icon) {
@@ -70,6 +73,28 @@ std::vector<std::string> ScriptedHost::MessageTexts() const {
     std::vector<std::string> texts;
     for (const auto& m : m_messages) texts.push_back(m.text);
     return texts;
+}
+
+bool ScriptedHost::WatchReadable(int fd, std::function<void()> ready) {
+    if (fd < 0 || !ready) return false;
+    m_watched[fd] = std::move(ready);
+    return true;
+}
+
+int ScriptedHost::ServiceWatched(int timeoutMs) {
+    if (m_watched.empty()) return 0;
+    std::vector<pollfd> fds;
+    for (const auto& [fd, ready] : m_watched) fds.push_back(pollfd{fd, POLLIN, 0});
+    if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) return 0;
+    int served = 0;
+    for (const pollfd& p : fds) {
+        const auto found = m_watched.find(p.fd);
+        if (p.revents == 0 || found == m_watched.end()) continue;
+        const std::function<void()> ready = found->second;
+        ready();
+        ++served;
+    }
+    return served;
 }
 
 }  // namespace velmora

@@ -38,6 +38,8 @@ public:
     void StopTimer(int timerId) override { m_timers.erase(timerId); }
     void Pause(int milliseconds) override { m_pausedMs += milliseconds; }
     LocalDateTime Now() const override { return m_now; }
+    bool WatchReadable(int fd, std::function<void()> ready) override;
+    void UnwatchReadable(int fd) override { m_watched.erase(fd); }
 
     // Script.
     void QueueOkCancel(bool ok) { m_okCancel.push_back(ok); }
@@ -53,6 +55,11 @@ public:
     bool FireTimer(int timerId);
     bool TimerRunning(int timerId) const { return m_timers.count(timerId) != 0; }
     int TimerPeriod(int timerId) const;
+    // Calls back every watched descriptor readable within `timeoutMs` (as the
+    // event loop would); returns how many were.
+    int ServiceWatched(int timeoutMs = 0);
+    bool Watching(int fd) const { return m_watched.count(fd) != 0; }
+    std::size_t WatchCount() const { return m_watched.size(); }
 
     // Observations.
     const std::vector<Shown>& Messages() const { return m_messages; }
@@ -75,6 +82,7 @@ private:
     std::deque<std::optional<std::string>> m_files;
     std::deque<PostedMessage> m_posted;
     std::map<int, int> m_timers;
+    std::map<int, std::function<void()>> m_watched;
     LocalDateTime m_now;
     bool m_refuseTimers = false;
     int m_waitDepth = 0;
