@@ -20,9 +20,9 @@ ReplotraProgram::ReplotraProgram(Profile profile, int screenWidth) : m_profile(s
     commands.state = [this](int id) { return State(id); };
     commands.run = [this](int id) { Run(id); };
     commands.close = [this] { Shutdown(); };
+    m_pCore = std::make_unique<CReplotraView>(m_host, ReadReplayValues(m_profile), screenWidth);
     m_pFrame = std::make_unique<CMainFrame>(std::move(commands));
     m_host.SetWindow(m_pFrame.get());
-    m_pCore = std::make_unique<CReplotraView>(m_host, ReadReplayValues(m_profile), screenWidth);
     EchoViewWidget::Callbacks callbacks;
     callbacks.image = [this]() -> const QImage& { return m_pCore->Image(); };
     callbacks.resized = [this](int w, int h) { m_pCore->Resize(w, h); };
