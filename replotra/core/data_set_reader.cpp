@@ -16,16 +16,12 @@ std::string DamagedPingMessage(int ping, std::string_view file, int entry, VmbPi
 CDataSetReader::CDataSetReader(Host& host, CPingStore& store, CPingImages& images)
     : m_host(host), m_store(store), m_images(images), m_reporter(host), m_reader(m_reporter) {}
 
-bool CDataSetReader::OpenDataSet() {
+std::optional<std::string> CDataSetReader::ChooseDataSetFile() {
     FileDialogSpec spec;
     spec.caption = "Open";
     spec.initialName = "*.vmb";
     spec.mustExist = true;
-    const std::optional<std::string> path = m_host.ChooseOpenFile(spec);
-    if (!path) {
-        return false;
-    }
-    return OpenDataSet(*path);
+    return m_host.ChooseOpenFile(spec);
 }
 
 bool CDataSetReader::OpenDataSet(const std::string& path) {

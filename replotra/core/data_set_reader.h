@@ -29,9 +29,8 @@ class CDataSetReader {
 public:
     CDataSetReader(Host& host, CPingStore& store, CPingImages& images);
 
-    // Lets the user pick a file ("*.vmb", an existing file) and opens its data
-    // set; Cancel fails without a message.
-    bool OpenDataSet();
+    // Lets the user pick a file ("*.vmb", an existing file); none on Cancel.
+    std::optional<std::string> ChooseDataSetFile();
     // Opens the data set of the file at `path`.
     bool OpenDataSet(const std::string& path);
     // Checks every file and counts the pings; a data set without pings is refused.

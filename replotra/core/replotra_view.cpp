@@ -44,10 +44,9 @@ bool CReplotraView::FileOpen() {
     if (m_bOpen) {
         return false;
     }
-    if (!m_reader.OpenDataSet()) {
-        return false;
-    }
-    return OpenPath(m_reader.Reader().Directory() + m_reader.Reader().SelectedFileName(), std::nullopt);
+    // Cancel fails without a message.
+    const std::optional<std::string> path = m_reader.ChooseDataSetFile();
+    return path && OpenPath(*path, std::nullopt);
 }
 
 bool CReplotraView::OpenPath(const std::string& path, std::optional<int> firstDisplayed) {
@@ -66,7 +65,8 @@ bool CReplotraView::OpenPath(const std::string& path, std::optional<int> firstDi
     if (!AllocateBuffer(m_bufferWidth) || m_images.Display().width <= 0) {
         return false;
     }
-    if (!PlaceAndRead(firstDisplayed.value_or(m_reader.FirstPingOfSelectedFile()))) {
+    if (!PlaceAndRead(firstDisplayed.value_or(m_reader.FirstPingOfSelectedFile()), true)) {
+        m_reader.Close();
         return false;
     }
     m_bOpen = true;
@@ -74,12 +74,28 @@ bool CReplotraView::OpenPath(const std::string& path, std::optional<int> firstDi
     return true;
 }
 
-bool CReplotraView::PlaceAndRead(int firstDisplayed) {
+bool CReplotraView::PlaceAndRead(int firstDisplayed, bool showProgress) {
     m_place = PlaceBuffer(m_bufferWidth, m_reader.TotalPings(), m_clientWidth, firstDisplayed);
     if (!m_store.Allocate(m_place.count)) {
         return false;
     }
-    return ReadRange(0, m_place.count, m_place.origin);
+    OpenProgress* progress = showProgress ? m_pProgress : nullptr;
+    if (!progress) {
+        return ReadRange(0, m_place.count, m_place.origin);
+    }
+    // Read in steps; Cancel between two steps ends the opening.
+    progress->Begin(m_place.count);
+    bool ok = true;
+    for (int done = 0; ok && done < m_place.count; done += kPingsPerProgressStep) {
+        if (!progress->Step(done)) {
+            ok = false;
+            break;
+        }
+        const int count = std::min(kPingsPerProgressStep, m_place.count - done);
+        ok = ReadRange(done, count, m_place.origin + done);
+    }
+    progress->End();
+    return ok;
 }
 
 bool CReplotraView::ReadRange(int column, int count, int firstPing) {

@@ -9,6 +9,7 @@
 #include "replotra/core/data_set_reader.h"
 #include "replotra/core/data_window_texts.h"
 #include "replotra/core/echo_display.h"
+#include "replotra/core/open_progress.h"
 #include "replotra/core/ping_buffer.h"
 #include "replotra/core/ping_images.h"
 #include "replotra/core/ping_store.h"
@@ -60,6 +61,9 @@ public:
     ChannelWindowTexts ChannelTexts(int column, bool lf) const { return MakeChannelWindowTexts(m_store, column, lf); }
     ParameterWindowTexts ParameterTexts(int column) const { return MakeParameterWindowTexts(m_store, column); }
 
+    // Where the opening reports its progress; none: no progress shown.
+    void SetProgress(OpenProgress* progress) { m_pProgress = progress; }
+
     void Redraw();
     const QImage& Image() const { return m_display.Image(); }
     const ReplayProfileValues& Values() const { return m_values; }
@@ -77,7 +81,7 @@ public:
 private:
     bool AllocateBuffer(int width);
     void BuildPalette();
-    bool PlaceAndRead(int firstDisplayed);
+    bool PlaceAndRead(int firstDisplayed, bool showProgress = false);
     bool ReadRange(int column, int count, int firstPing);
     DisplayFrame Frame() const;
 
@@ -94,6 +98,7 @@ private:
     int m_clientWidth = 0;
     int m_clientHeight = 0;
     long long m_pingsRead = 0;
+    OpenProgress* m_pProgress = nullptr;
 };
 
 }  // namespace velmora

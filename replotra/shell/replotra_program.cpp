@@ -23,6 +23,8 @@ ReplotraProgram::ReplotraProgram(Profile profile, int screenWidth) : m_profile(s
     m_pCore = std::make_unique<CReplotraView>(m_host, ReadReplayValues(m_profile), screenWidth);
     m_pFrame = std::make_unique<CMainFrame>(std::move(commands));
     m_host.SetWindow(m_pFrame.get());
+    m_pProgress = std::make_unique<ProgressWindow>(m_pFrame.get());
+    m_pCore->SetProgress(m_pProgress.get());
     EchoViewWidget::Callbacks callbacks;
     callbacks.image = [this]() -> const QImage& { return m_pCore->Image(); };
     callbacks.resized = [this](int w, int h) { m_pCore->Resize(w, h); };
@@ -34,6 +36,7 @@ ReplotraProgram::ReplotraProgram(Profile profile, int screenWidth) : m_profile(s
 
 ReplotraProgram::~ReplotraProgram() {
     Shutdown();
+    m_pCore->SetProgress(nullptr);
     m_host.SetView(nullptr);
     m_host.SetWindow(nullptr);
     for (auto& window : m_windows) {

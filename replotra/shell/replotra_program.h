@@ -9,6 +9,7 @@
 #include "replotra/shell/data_window.h"
 #include "replotra/shell/echo_view_widget.h"
 #include "replotra/shell/main_frame.h"
+#include "replotra/shell/progress_window.h"
 #include "replotra/shell/replotra_qt_host.h"
 
 #include <QPointer>
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<CReplotraView> m_pCore;
     std::unique_ptr<CMainFrame> m_pFrame;
     EchoViewWidget* m_pView = nullptr;
+    std::unique_ptr<ProgressWindow> m_pProgress;
     std::array<QPointer<DataWindow>, kDataWindowCount> m_windows{};
     bool m_bFilling = false;
     bool m_bShutDown = false;

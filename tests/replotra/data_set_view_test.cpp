@@ -220,3 +220,74 @@ TEST(DataSetView, CloseClearsAndAnotherOpenStartsWithCleanPlanes) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Counts the steps of an opening and cancels at a chosen one.
+class ScriptedProgress final : public OpenProgress {
+public:
+    explicit ScriptedProgress(int cancelAtStep) : m_cancelAt(cancelAtStep) {}
+    void Begin(int total) override { m_total = total; }
+    bool Step(int done) override {
+        m_lastDone = done;
+        return ++m_steps != m_cancelAt;
+    }
+    void End() override { ++m_ends; }
+    int m_cancelAt;
+    int m_total = 0;
+    int m_steps = 0;
+    int m_lastDone = -1;
+    int m_ends = 0;
+};
+
+TEST(DataSetView, OpeningShowsProgressAndCancelEndsItBetweenPings) {
+    RecordedLine line;
+    line.Make({300}, true);
+    {
+        ScriptedProgress progress(0);  // never cancels
+        test::ViewRig rig(100);
+        rig.view.SetProgress(&progress);
+        rig.view.Resize(50, 80);
+        ASSERT_TRUE(rig.view.OpenPath(line.File(0)));
+        EXPECT_EQ(progress.m_total, 200);
+        EXPECT_EQ(progress.m_steps, 4);  // 200 pings in steps of 64
+        EXPECT_EQ(progress.m_lastDone, 192);
+        EXPECT_EQ(progress.m_ends, 1);
+        EXPECT_EQ(rig.view.PingsRead(), 200);
+        // Scrolling reads without the progress window.
+        while (rig.view.Scroll(ScrollCommand::PageRight) && rig.view.Place().windowStart < 250) {
+        }
+        EXPECT_EQ(progress.m_steps, 4);
+    }
+    ScriptedProgress progress(2);
+    test::ViewRig rig(100);
+    rig.view.SetProgress(&progress);
+    rig.view.Resize(50, 80);
+    EXPECT_FALSE(rig.view.OpenPath(line.File(0)));
+    EXPECT_FALSE(rig.view.IsOpen());
+    EXPECT_EQ(rig.view.PingsRead(), 64);  // the pings before Cancel, no more
+    EXPECT_TRUE(rig.host.Messages().empty());
+    EXPECT_EQ(progress.m_ends, 1);
+    EXPECT_EQ(rig.host.WaitDepth(), 0);
+}
+
+TEST(DataSetView, FileOpenAsksForAnExistingVmbFileAndCancelOpensNothing) {
+    RecordedLine line;
+    line.Make({10}, false);
+    test::ViewRig rig(40);
+    rig.view.Resize(30, 80);
+    rig.host.QueueFile(std::nullopt);
+    EXPECT_FALSE(rig.view.FileOpen());
+    ASSERT_EQ(rig.host.FileDialogs().size(), 1u);
+    EXPECT_EQ(rig.host.FileDialogs()[0].initialName, "*.vmb");
+    EXPECT_TRUE(rig.host.FileDialogs()[0].mustExist);
+    EXPECT_TRUE(rig.host.Messages().empty());
+    rig.host.QueueFile(line.File(0));
+    EXPECT_TRUE(rig.view.FileOpen());
+    EXPECT_TRUE(rig.view.IsOpen());
+    EXPECT_FALSE(rig.view.FileOpen());  // Open is offered only while no data set is open
+}
+
+}  // namespace
+}  // namespace velmora
