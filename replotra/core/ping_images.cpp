@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <new>
 
 namespace velmora {
@@ -80,6 +81,20 @@ void PlaneSet::MoveColumn(int to, int from) {
         hf[row + static_cast<std::size_t>(to)] = hf[row + static_cast<std::size_t>(from)];
         lf[row + static_cast<std::size_t>(to)] = lf[row + static_cast<std::size_t>(from)];
         overlay[row + static_cast<std::size_t>(to)] = overlay[row + static_cast<std::size_t>(from)];
+    }
+}
+
+void PlaneSet::MoveColumns(int to, int from, int count) {
+    if (to == from || count <= 0) {
+        return;
+    }
+    const auto stride = static_cast<std::size_t>(width);
+    const auto n = static_cast<std::size_t>(count);
+    for (std::size_t r = 0; r < kEnvelopeSamples; ++r) {
+        const std::size_t row = r * stride;
+        std::memmove(hf.data() + row + to, hf.data() + row + from, n);
+        std::memmove(lf.data() + row + to, lf.data() + row + from, n);
+        std::memmove(overlay.data() + row + to, overlay.data() + row + from, n);
     }
 }
 

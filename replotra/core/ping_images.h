@@ -36,6 +36,9 @@ struct PlaneSet {
     void ClearColumn(int c);
     // Copies column `from` of all three planes to column `to`.
     void MoveColumn(int to, int from);
+    // Copies `count` columns from column `from` on to column `to` on (the
+    // ranges may overlap), row by row.
+    void MoveColumns(int to, int from, int count);
 };
 
 class CPingImages {

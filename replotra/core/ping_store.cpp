@@ -59,6 +59,12 @@ void CPingStore::MoveColumn(int to, int from) {
     }
 }
 
+void CPingStore::MoveColumns(int to, int from, int count) {
+    if (to != from && count > 0) {
+        std::memmove(Column(to), Column(from), static_cast<std::size_t>(count) * kColumnBytes);
+    }
+}
+
 PingRecordView CPingStore::Record(int c) const {
     return PingRecordView(std::span<const std::uint8_t>(Column(c), kRecordPrefixSize));
 }

@@ -36,6 +36,8 @@ public:
     void ClearColumn(int c);
     // Copies every item of column `from` to column `to`.
     void MoveColumn(int to, int from);
+    // Copies `count` columns from column `from` on to column `to` on (the ranges may overlap).
+    void MoveColumns(int to, int from, int count);
 
     // The record's first 182 bytes, as kept.
     PingRecordView Record(int c) const;

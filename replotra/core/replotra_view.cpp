@@ -120,18 +120,9 @@ bool CReplotraView::Scroll(ScrollCommand command) {
     }
     if (plan.Reloads()) {
         WaitScope wait(m_host);
-        PlaneSet& planes = m_images.Display();
-        if (plan.moveTo > plan.moveFrom) {
-            for (int i = plan.moveCount - 1; i >= 0; --i) {
-                m_store.MoveColumn(plan.moveTo + i, plan.moveFrom + i);
-                planes.MoveColumn(plan.moveTo + i, plan.moveFrom + i);
-            }
-        } else {
-            for (int i = 0; i < plan.moveCount; ++i) {
-                m_store.MoveColumn(plan.moveTo + i, plan.moveFrom + i);
-                planes.MoveColumn(plan.moveTo + i, plan.moveFrom + i);
-            }
-        }
+        // The pings the buffer keeps move whole; only the new ones are read.
+        m_store.MoveColumns(plan.moveTo, plan.moveFrom, plan.moveCount);
+        m_images.Display().MoveColumns(plan.moveTo, plan.moveFrom, plan.moveCount);
         m_place.origin = plan.origin;
         m_place.windowStart = plan.windowStart;
         ReadRange(plan.readColumn, plan.readCount, plan.readFirstPing);
