@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace velmora {
@@ -65,6 +66,19 @@ AnnotationText ReplayAnnotation(const CPingStore& store, int column, const Annot
     values.lfDepth = LoadF32LE(store.LfHeader(column).data() + channel_field::kDepth);
     const PingRecordView record = store.Record(column);
     values.heave = static_cast<float>(record.Heave());
+    // A position that is not a real one is not formatted: "  N/A" stands for it.
+    const auto real = [](double v, double limit) { return std::isfinite(v) && std::fabs(v) <= limit; };
+    if (items.position && !(real(record.Latitude(), 90.0) && real(record.Longitude(), 180.0))) {
+        AnnotationItems without = items;
+        without.position = false;
+        AnnotationText text = BuildAnnotationText(record, values, without, kReplayPositionLead);
+        const std::string_view na = "  N/A";
+        for (char c : na) {
+            if (text.length < kAnnotationMax) text.chars[text.length++] = c;
+        }
+        text.chars[text.length] = '\0';
+        return text;
+    }
     return BuildAnnotationText(record, values, items, kReplayPositionLead);
 }
 

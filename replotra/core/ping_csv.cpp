@@ -77,10 +77,16 @@ std::string CsvField(std::string_view text) {
 }
 
 std::string PingCsvRow(const VmbPing& ping, std::string_view fileName) {
-    std::string row = std::to_string(ping.dataSetNumber) + "," + CsvField(Latin1ToUtf8(fileName)) + "," +
-                      std::to_string(ping.entry) + ",";
+    std::string row = std::to_string(ping.dataSetNumber);
+    row.push_back(',');
+    row.append(CsvField(Latin1ToUtf8(fileName)));
+    row.push_back(',');
+    row.append(std::to_string(ping.entry));
+    row.push_back(',');
     if (!ping.ok()) {
-        return row + ",,,,,,,,,,,," + CsvField(VmbPingStatusText(ping.status));
+        row.append(12, ',');
+        row.append(CsvField(VmbPingStatusText(ping.status)));
+        return row;
     }
     const PingRecordView r(ping.record);
     char time[32];
@@ -101,14 +107,25 @@ std::string PingCsvRow(const VmbPing& ping, std::string_view fileName) {
     const std::uint8_t source = r.EventSource();
     // The kept text: at most 127 bytes, as the replay keeps it.
     const std::string_view text = r.EventText().substr(0, 127);
-    row += std::to_string(r.RecordNumber()) + "," + time + "," + (units == 0 ? "m" : units == 1 ? "ft" : "fm") + ",";
-    row += Depth(hf, units) + "," + Depth(lf, units) + ",";
-    row += Number("%.2f", r.Heave() * 0.01) + "," + Number("%.2f", r.Tide() * 0.01) + ",";
-    row += Coordinate(r.Latitude(), 90.0) + "," + Coordinate(r.Longitude(), 180.0) + ",";
-    if (source != 0) {
-        row += EventSourceLetter(source);
+    const std::string fields[] = {
+        std::to_string(r.RecordNumber()),
+        time,
+        units == 0 ? "m" : units == 1 ? "ft" : "fm",
+        Depth(hf, units),
+        Depth(lf, units),
+        Number("%.2f", r.Heave() * 0.01),
+        Number("%.2f", r.Tide() * 0.01),
+        Coordinate(r.Latitude(), 90.0),
+        Coordinate(r.Longitude(), 180.0),
+        source != 0 ? std::string(1, EventSourceLetter(source)) : std::string(),
+        std::to_string(r.EventNumber()),
+        CsvField(Latin1ToUtf8(text)),
+    };
+    for (const std::string& field : fields) {
+        row.append(field);
+        row.push_back(',');
     }
-    row += "," + std::to_string(r.EventNumber()) + "," + CsvField(Latin1ToUtf8(text)) + ",ok";
+    row.append("ok");
     return row;
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 
 namespace velmora {
 namespace {
@@ -161,6 +162,12 @@ TEST(EchoDisplay, AnnotationTexts) {
     record = MakePingRecord(f);
     store.SetColumn(1, record, 1, VmbPingStatus::Ok);
     EXPECT_EQ(ReplayAnnotation(store, 1, all).View(), "FIX TEXT");
+    f.event = MakeEvent(4, 44, {});
+    f.header.latitude = std::numeric_limits<double>::quiet_NaN();
+    record = MakePingRecord(f);
+    store.SetColumn(1, record, 1, VmbPingStatus::Ok);
+    EXPECT_EQ(ReplayAnnotation(store, 1, AnnotationItems{true, false, false, false, false, false, true}).View(),
+              "T  N/A");
 }
 
 }  // namespace
