@@ -10,6 +10,7 @@
 #include "replotra/shell/settings_dialog.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -164,6 +165,21 @@ TEST(ReplotraWindow, ThePaintedViewIsTheOffScreenImage) {
         for (int y = 0; y < std::min(image.height(), 150); y += 13) {
             ASSERT_EQ(shown.pixel(x, y), image.pixel(x, y)) << x << "," << y;
         }
+    }
+}
+
+// A picture of the window with a line open, for a person to look at:
+// replotra_window.png in the build folder.
+TEST(ReplotraWindow, SavesAPictureOfTheWindow) {
+    WindowRig rig;
+    rig.program->Frame().resize(900, 520);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(rig.program->Core().OpenPath(rig.line.File(0)));
+    const QImage picture = rig.program->Frame().grab().toImage();
+    EXPECT_EQ(picture.width(), 900);
+    const QByteArray folder = qgetenv("VELMORA_BINARY_DIR");
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(picture.save(QString::fromLocal8Bit(folder) + "/replotra_window.png"));
     }
 }
 
