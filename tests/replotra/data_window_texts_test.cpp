@@ -3,6 +3,7 @@
 #include "replotra/core/data_window_texts.h"
 
 #include "common/record_builder.h"
+#include "event_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,7 @@
 namespace velmora {
 namespace {
 
-EventFields MakeEvent(std::uint8_t source, std::uint16_t number, std::string_view text,
-                      std::optional<std::uint8_t> length = std::nullopt) {
-    EventFields e;
-    e.source = source;
-    e.number = number;
-    e.text = text;
-    e.length = length;
-    return e;
-}
+using test::MakeEvent;
 
 PingRecordFields Fields() {
     PingRecordFields f;

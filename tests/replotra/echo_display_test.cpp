@@ -4,6 +4,7 @@
 
 #include "common/echo_colours.h"
 #include "common/record_builder.h"
+#include "event_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,7 @@
 namespace velmora {
 namespace {
 
-EventFields MakeEvent(std::uint8_t source, std::uint16_t number, std::string_view text,
-                      std::optional<std::uint8_t> length = std::nullopt) {
-    EventFields e;
-    e.source = source;
-    e.number = number;
-    e.text = text;
-    e.length = length;
-    return e;
-}
+using test::MakeEvent;
 
 constexpr int kColumns = 40;
 

@@ -2,6 +2,7 @@
 #include "replotra/core/ping_csv.h"
 
 #include "common/record_builder.h"
+#include "event_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,7 @@
 namespace velmora {
 namespace {
 
-EventFields MakeEvent(std::uint8_t source, std::uint16_t number, std::string_view text,
-                      std::optional<std::uint8_t> length = std::nullopt) {
-    EventFields e;
-    e.source = source;
-    e.number = number;
-    e.text = text;
-    e.length = length;
-    return e;
-}
+using test::MakeEvent;
 
 VmbPing PingOf(const std::vector<std::uint8_t>& record, std::uint8_t selector) {
     VmbPing ping;
