@@ -291,3 +291,30 @@ TEST(DataSetView, FileOpenAsksForAnExistingVmbFileAndCancelOpensNothing) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(DataSetView, AJobReadsOneFileIntoThePrintSetWithItsOwnStore) {
+    RecordedLine line;
+    line.Make({30, 20}, true);
+    test::ViewRig rig(40);
+    rig.view.Resize(30, 80);
+    ASSERT_TRUE(rig.view.OpenPath(line.File(0)));
+    CPingImages images;
+    ASSERT_TRUE(images.AllocatePrint());
+    CPingStore jobStore;
+    ASSERT_TRUE(jobStore.Allocate(kPrintPlaneWidth));
+    ASSERT_TRUE(rig.view.Reader().ReadFilePings(1, 20, 0, 0, images.Print(), jobStore));
+    for (int c = 0; c < 20; ++c) {
+        EXPECT_EQ(jobStore.Record(c).RecordNumber(), 31 + c);
+        EXPECT_EQ(images.Print().hf[static_cast<std::size_t>(c)], test::EnvelopeOf(30 + c, 0)[0]);
+    }
+    EXPECT_EQ(jobStore.Record(20).RecordNumber(), 0);  // beyond the request: untouched
+    // The display's pings are untouched.
+    EXPECT_EQ(rig.view.Store().Record(0).RecordNumber(), 1);
+    EXPECT_EQ(PingInColumn(rig.view, 0), 0);
+}
+
+}  // namespace
+}  // namespace velmora
