@@ -61,8 +61,10 @@ bool CReplotraView::OpenPath(const std::string& path, std::optional<int> firstDi
         return false;
     }
     m_pingsRead = 0;
-    // The planes are cleared so that nothing of an earlier data set shows.
-    if (!AllocateBuffer(m_bufferWidth) || m_images.Display().width <= 0) {
+    // The planes are cleared so that nothing of an earlier data set shows; a
+    // view wider than half the buffer gets a buffer twice its width.
+    const int width = 2 * m_clientWidth > m_bufferWidth ? BufferWidthFor(m_clientWidth) : m_bufferWidth;
+    if (!AllocateBuffer(width) || m_images.Display().width <= 0) {
         return false;
     }
     if (!PlaceAndRead(firstDisplayed.value_or(m_reader.FirstPingOfSelectedFile()), true)) {

@@ -201,6 +201,12 @@ TEST(DataSetView, AWiderViewReallocatesTheBufferAndKeepsTheWindow) {
     rig.view.Resize(20, 50);
     EXPECT_EQ(rig.view.Place().windowStart, 150);
     ExpectBufferHolds(rig.view, "after narrowing");
+    // A view made wider while no line is open gets its buffer at the next opening.
+    ViewRig closed(40);
+    closed.view.Resize(100, 50);
+    ASSERT_TRUE(closed.view.OpenPath(line.File(0), 10));
+    EXPECT_EQ(closed.view.BufferWidth(), 200);
+    EXPECT_EQ(closed.view.Place().count, 200);
 }
 
 TEST(DataSetView, CloseClearsAndAnotherOpenStartsWithCleanPlanes) {
