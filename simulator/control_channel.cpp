@@ -220,6 +220,8 @@ ControlReply ControlChannel::Fault(const std::vector<std::string>& words) {
         } else if (name == "slow") {
             if (*value > 600000) return Error("milliseconds, at most 600000");
             f.commandDelayMs = *value;
+        } else if (name == "carrier-fail") {
+            f.carrierReadFailures = *value;
         } else if (name == "drop-after") {
             f.dropAfterRequests = *value;
         } else {
@@ -232,9 +234,10 @@ ControlReply ControlChannel::Fault(const std::vector<std::string>& words) {
 
 ControlReply ControlChannel::Faults() {
     const FaultSettings f = m_sounder.Faults();
-    char text[192];
-    std::snprintf(text, sizeof text, "id-invalid %u announce-delta %d overlong %u slow %u drop-after %u",
-                  f.idInvalidReads, f.announceDelta, f.overlongBytes, f.commandDelayMs, f.dropAfterRequests);
+    char text[224];
+    std::snprintf(text, sizeof text, "id-invalid %u announce-delta %d overlong %u carrier-fail %u slow %u drop-after %u",
+                  f.idInvalidReads, f.announceDelta, f.overlongBytes, f.carrierReadFailures, f.commandDelayMs,
+                  f.dropAfterRequests);
     return Ok(text);
 }
 

@@ -16,6 +16,9 @@ struct FaultSettings {
     // announces, and the sounder pushes all of it: a read of the announced
     // length ends in a data overrun.
     std::uint32_t overlongBytes = 0;
+    // This many carrier record reads (LF or HF) end in a hardware error after
+    // part of the record was transferred.
+    std::uint32_t carrierReadFailures = 0;
     // Every command completes this much later.
     std::uint32_t commandDelayMs = 0;
     // Socket side (soundersim): the connection is dropped after this many

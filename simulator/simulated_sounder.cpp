@@ -230,6 +230,13 @@ RecordRead SimulatedSounder::ReadCarrier(bool lf, std::span<std::uint8_t> out) {
     return read;
 }
 
+bool SimulatedSounder::TakeCarrierReadFailure() {
+    std::lock_guard lock(m_mutex);
+    if (m_config.faults.carrierReadFailures == 0) return false;
+    --m_config.faults.carrierReadFailures;
+    return true;
+}
+
 void SimulatedSounder::TagStart() {
     std::lock_guard lock(m_mutex);
     m_firmware.TagStart();

@@ -101,6 +101,8 @@ public:
     void PowerCycle();
 
     FaultSettings Faults();
+    // True when the carrier read in progress is to fail (counts the fault down).
+    bool TakeCarrierReadFailure();
     void SetFaults(const FaultSettings& faults);
 
     SounderCounters Counters();

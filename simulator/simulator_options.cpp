@@ -131,7 +131,7 @@ ParseOutcome ParseSimulatorOptions(std::span<const std::string_view> args, Simul
         constexpr std::string_view kValueOptions[] = {
             "socket", "control", "log-file", "adapters", "sounder", "device", "model", "firmware", "serial-number",
             "capability-low", "capability-high", "carrier", "ping-rate", "seed", "start-time", "start-date",
-            "id-invalid", "announce-delta", "overlong", "slow", "drop-after"};
+            "id-invalid", "announce-delta", "overlong", "carrier-fail", "slow", "drop-after"};
         if (std::find(std::begin(kValueOptions), std::end(kValueOptions), name) == std::end(kValueOptions)) {
             error = "unknown option '--" + std::string(name) + "'";
             return ParseOutcome::Error;
@@ -225,6 +225,10 @@ ParseOutcome ParseSimulatorOptions(std::span<const std::string_view> args, Simul
             const auto n = ParseNumber<std::uint32_t>(value);
             if (!n || *n > 65535) return bad("bytes, 0 to 65535");
             o.sounder.faults.overlongBytes = *n;
+        } else if (name == "carrier-fail") {
+            const auto n = ParseNumber<std::uint32_t>(value);
+            if (!n) return bad("a count of carrier reads");
+            o.sounder.faults.carrierReadFailures = *n;
         } else if (name == "slow") {
             const auto n = ParseNumber<std::uint32_t>(value);
             if (!n || *n > 600000) return bad("milliseconds, at most 600000");
@@ -281,6 +285,7 @@ Faults:
       --id-invalid=N         identification invalid for the first N reads
       --announce-delta=BYTES status announces the ping record this much longer
       --overlong=BYTES       ping record longer than announced, sent whole
+      --carrier-fail=N       the next N carrier record reads end in a hardware error
       --slow=MS              every command completes MS later
       --drop-after=N         drop the connection after N requests
 Control and logging:

@@ -103,6 +103,10 @@ ScsiResult SounderScsiTarget::ReceiveRecord(const ScsiCommand& command, std::uin
     }
     const RecordRead read = m_sounder.ReadCarrier(lf, out);
     r.transferred = static_cast<std::uint32_t>(read.copied);
+    if (m_sounder.TakeCarrierReadFailure()) {
+        r = Check(scsi_sense::kHardwareError, scsi_sense::kAscOutputFifoOverflow);
+        r.transferred = static_cast<std::uint32_t>(read.copied / 2);
+    }
     return r;
 }
 

@@ -4,6 +4,7 @@
 #include "bathyra/app/echo_display.h"
 #include "bathyra/app/ping_report.h"
 #include "bathyra/core/bathyra_view.h"
+#include "bathyra/recording/plug/recent_depths_log.h"
 #include "platform/host/console_host.h"
 #include "platform/scsi/aspi_manager.h"
 #include "platform/scsi/scsi_backend.h"
@@ -47,8 +48,11 @@ int RunHeadless(const BathyraOptions& options, const SimulatedBusFactory& makeSi
     ConsoleHost host(hostOptions);
 
     PingPrinter printer(io.out, options.printPings);
+    // The remote-control mode's recent-depths files.
+    RecentDepthsLogFile recentDepths(host);
     CBathyraView::HandOver handOver;
     handOver.observer = &printer;
+    handOver.recentDepths = &recentDepths;
 
     // With --snapshot the echogram is drawn as in the window and saved at exit.
     // Its settings come from the profile (never written back by a headless

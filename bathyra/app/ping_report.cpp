@@ -76,14 +76,15 @@ std::string FormatCounters(std::uint64_t pings, const MismatchCounters& m, const
     char text[256];
     std::snprintf(text, sizeof text,
                   "pings %" PRIu64 ", %.*s %" PRIu32 ", %.*s %" PRIu32 ", %.*s %" PRIu32
-                  ", records refused %" PRIu32 ", ping reads failed %" PRIu32 "\n",
+                  ", records refused %" PRIu32 ", ping reads failed %" PRIu32
+                  ", carrier reads failed %" PRIu32 "\n",
                   pings, static_cast<int>(MismatchCounters::kEnvMissedName.size()),
                   MismatchCounters::kEnvMissedName.data(), m.envMissed,
                   static_cast<int>(MismatchCounters::kLfCarrierMissedName.size()),
                   MismatchCounters::kLfCarrierMissedName.data(), m.lfCarrierMissed,
                   static_cast<int>(MismatchCounters::kHfCarrierMissedName.size()),
                   MismatchCounters::kHfCarrierMissedName.data(), m.hfCarrierMissed, poll.refusedRecords,
-                  poll.failedPingReads);
+                  poll.failedPingReads, poll.failedCarrierReads);
     return text;
 }
 

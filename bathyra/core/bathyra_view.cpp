@@ -10,12 +10,6 @@
 
 namespace velmora {
 
-namespace {
-
-constexpr std::size_t kLineFileFolderMax = 256;
-
-}  // namespace
-
 CBathyraView::CBathyraView(Host& host, AspiManager& manager) : CBathyraView(host, manager, HandOver{}) {}
 
 CBathyraView::CBathyraView(Host& host, AspiManager& manager, const HandOver& handOver)
@@ -36,8 +30,8 @@ CBathyraView::CBathyraView(Host& host, AspiManager& manager, const HandOver& han
     ReadINIData();
     // The DDE link starts here (a later issue).
     std::error_code error;
+    // Kept whole: a folder too long for a line is refused when a line starts.
     m_LineFileFolder = std::filesystem::current_path(error).string();
-    if (m_LineFileFolder.size() > kLineFileFolderMax) m_LineFileFolder.resize(kLineFileFolderMax);
     // The host description for the status bar is determined here (a later issue).
 
     m_host.SetClient(this);

@@ -143,8 +143,8 @@ private:
     HandOver m_handOver;
     DialogHooks m_noDialogs;
 
-    // Owned objects, created in this order and deleted in the reverse of the
-    // original's order (see the destructor).
+    // Owned objects, created in this order; the destructor deletes them in its
+    // own order (the SCSI layer first, while the buffers it writes into live).
     std::unique_ptr<CSounder> m_pSounder;
     std::unique_ptr<CRemoteControl> m_pRemoteControl;
     std::unique_ptr<ConfigFiles> m_pConfigFiles;

@@ -118,10 +118,21 @@ void ConfigFiles::ParseConfigLine() {
 bool ConfigFiles::WriteConfigFile() {
     FileOptions options;
     options.faults = m_faults;
-    const std::string temporary = m_SavePath + ".tmp";
-    if (m_SavePath.empty() || m_ConfigFile.Open(temporary, FileMode::CreateReadWrite, options)) {
+    if (m_SavePath.empty()) {
         m_host.ShowMessage(kErrorOpening, MessageIcon::Error);
         return false;
+    }
+    // The file is written beside the old one and renamed over it when whole,
+    // so a watched file is never read half-written. A folder that takes no
+    // new file (read-only, with the file itself writable) is written in place.
+    const std::string temporary = m_SavePath + ".tmp";
+    bool inPlace = false;
+    if (m_ConfigFile.Open(temporary, FileMode::CreateReadWrite, options)) {
+        if (m_ConfigFile.Open(m_SavePath, FileMode::CreateReadWrite, options)) {
+            m_host.ShowMessage(kErrorOpening, MessageIcon::Error);
+            return false;
+        }
+        inPlace = true;
     }
     for (const std::string& line : ConfigFileLines(m_sounder, m_remote, m_pingInterval.PingInterval())) {
         if (!WriteConfigLine(line)) return false;
@@ -129,11 +140,13 @@ bool ConfigFiles::WriteConfigFile() {
     FileError error = m_ConfigFile.Sync();
     const FileError closed = m_ConfigFile.Close();
     if (error.ok()) error = closed;
-    if (error.ok() && std::rename(temporary.c_str(), m_SavePath.c_str()) != 0) error = FileError::FromErrno(errno);
+    if (error.ok() && !inPlace && std::rename(temporary.c_str(), m_SavePath.c_str()) != 0) {
+        error = FileError::FromErrno(errno);
+    }
     if (error) {
         const std::string_view text = error.text();
         if (!text.empty()) m_host.ShowMessage(text, MessageIcon::Error);
-        RemoveFile(temporary);
+        RemoveFile(inPlace ? m_SavePath : temporary);
         return false;
     }
     return true;

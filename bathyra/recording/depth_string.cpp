@@ -34,17 +34,19 @@ private:
     DepthLine& m_line;
 };
 
-// Degrees and minutes of a latitude or longitude. A value that is not a
-// number or lies beyond `limit` degrees is written as 0 degrees 0 minutes.
+// Degrees and minutes of a latitude or longitude, written as they come from
+// the record. Only a value that is not a number, or too large for the degrees
+// to be converted, is written as 0 degrees 0 minutes.
 struct Angle {
     unsigned degrees = 0;
     double minutes = 0.0;
     bool negative = false;
 };
 
-Angle SplitAngle(double value, double limit) {
+Angle SplitAngle(double value) {
+    constexpr double kLargestConvertible = 4.0e9;  // below the largest unsigned
     Angle angle;
-    if (!std::isfinite(value) || std::fabs(value) > limit) return angle;
+    if (!std::isfinite(value) || std::fabs(value) >= kLargestConvertible) return angle;
     const double magnitude = std::fabs(value);
     angle.negative = value < 0.0;
     angle.degrees = static_cast<unsigned>(magnitude);
@@ -143,8 +145,8 @@ void BuildDepthString(const DepthStringItems& items, const PingRecordView& recor
     if (items[Heave]) out.Format("%5.5d ,", int{record.Heave()});
     if (items[HeaveLatency]) out.Format("%4.4u,", unsigned{record.HeaveLatency()});
     if (items[Position]) {
-        const Angle lat = SplitAngle(record.Latitude(), 90.0);
-        const Angle lon = SplitAngle(record.Longitude(), 180.0);
+        const Angle lat = SplitAngle(record.Latitude());
+        const Angle lon = SplitAngle(record.Longitude());
         out.Format("%2.2u %9.6f%s,%3.3u %9.6f%s,", lat.degrees, lat.minutes, lat.negative ? "S" : "N", lon.degrees,
                    lon.minutes, lon.negative ? "W" : "E");
     }

@@ -1,5 +1,7 @@
 #include "bathyra/recording/line_file_writers.h"
 
+#include "bathyra/recording/recording_messages.h"
+
 namespace velmora {
 
 LineFileWriters::LineFileWriters(Host& host, const CDataSubs& data, const FileFaults* faults)
@@ -13,6 +15,12 @@ bool LineFileWriters::StartLine(const std::function<bool()>& runSetupDialog, Car
     if (LineRecording()) return false;
     if (!runSetupDialog || !runSetupDialog()) return false;
     const LineFileSettings& settings = m_FileSubs.Settings();
+    const std::string_view folder(settings.folder);
+    const std::size_t folderLength = folder.ends_with('/') ? folder.size() - 1 : folder.size();
+    if (folderLength > recording_message::kLineFileFolderMax) {
+        m_FileSubs.HostRef().ShowMessage(recording_message::kLineFileFolderTooLong, MessageIcon::Error);
+        return false;
+    }
     if (settings.binary && !m_FileSubs.StartBinaryRecording()) {
         m_FileSubs.AbortFileRecording();
         return false;

@@ -32,7 +32,7 @@ bool RecentDepthsFile::Open() {
     options.writeThrough = true;
     options.faults = m_faults;
     if (m_File.Open(m_Path, FileMode::CreateReadWrite, options)) {
-        m_host.ShowMessage(recording_message::kRecentDepthsOpenFailed);
+        ReportFailure(recording_message::kRecentDepthsOpenFailed);
         return false;
     }
     return true;
@@ -63,11 +63,21 @@ void RecentDepthsFile::WritePing(const PingRecordView& record) {
     if (n <= 0) return;
     const std::size_t length = std::min(static_cast<std::size_t>(n), m_Line.size() - 1);
     if (const FileError error = m_File.Write(m_Line.data(), length)) {
-        // Reported once: the file stays closed until the next rotation opens a new one.
+        // The file stays closed until the next rotation opens a new one.
         const std::string_view text = error.text();
-        if (!text.empty()) m_host.ShowMessage(text);
+        ReportFailure(text.empty() ? recording_message::kRecentDepthsOpenFailed : text);
         m_File.Close();
+        return;
     }
+    m_FailureReported = false;
+}
+
+void RecentDepthsFile::ReportFailure(std::string_view text) {
+    // The mode runs unattended: a folder that cannot be written would
+    // otherwise raise a message at every three-minute rotation.
+    if (m_FailureReported) return;
+    m_FailureReported = true;
+    m_host.ShowMessage(text);
 }
 
 }  // namespace velmora

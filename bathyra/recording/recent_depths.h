@@ -6,8 +6,9 @@
 //     143012.250,LF,07.50,HF,123.5<CR><LF>
 //
 // The remote-control state owns one of these. Writing a ping allocates nothing,
-// and a failed write never stops the ping processing: it is reported once and
-// the file is closed until the next rotation.
+// and a failed open or write never stops the ping processing: the file stays
+// closed until the next rotation, and a run of failures is reported once
+// (again only after a line was written since).
 
 #include "common/buffered_file.h"
 #include "common/ping_record.h"
@@ -49,12 +50,15 @@ public:
     void WritePing(const PingRecordView& record);
 
 private:
+    void ReportFailure(std::string_view text);
+
     Host& m_host;
     const FileFaults* m_faults;
     std::string m_StoragePath;
     std::string m_Path;
     BufferedFile m_File;
     std::array<char, 256> m_Line{};
+    bool m_FailureReported = false;
 };
 
 }  // namespace velmora

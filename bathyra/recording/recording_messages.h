@@ -1,6 +1,7 @@
 #pragma once
 // The fixed texts the line-file writers show, exactly as the operator sees them.
 
+#include <cstddef>
 #include <string_view>
 
 namespace velmora::recording_message {
@@ -33,6 +34,13 @@ inline constexpr std::string_view kSegYDiskFull = "Error: Disk is full!\nTermina
 inline constexpr std::string_view kSegYTooManyReels =
     "Error: exceed the maximum number of Seg-Y files allowed with that line number.\n"
     "Terminating SegY file recording!";
+
+// A line-file folder longer than the 256 characters a line's paths are made
+// from: the line is refused rather than recorded under a cut, wrong path.
+inline constexpr std::size_t kLineFileFolderMax = 256;
+inline constexpr std::string_view kLineFileFolderTooLong =
+    "The line-file folder is longer than 256 characters.\n"
+    "Choose a shorter folder in Line File Setup.";
 
 // Recent-depths files.
 inline constexpr std::string_view kRecentDepthsStillOpen = "m_RecentDepthsFile.m_hFile != hFileNull";

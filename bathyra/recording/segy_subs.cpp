@@ -166,10 +166,8 @@ bool CSegYSubs::WriteTrace(const CarrierRecordView& block, const SegYTiming& tim
         if (const FileError error = m_Log.AppendLogEntry(m_FileName)) {
             ShowCause(error);
             m_host.ShowMessage(recording_message::kLogWriteFailed);
-            // Not in the log, so not part of the line: the file goes, and so does this channel's recording.
-            m_Traces = 0;
-            CloseSegYFile();
-            return false;
+            // Only the log is short: the file with its traces is kept and
+            // recording into it goes on.
         }
     }
     return true;

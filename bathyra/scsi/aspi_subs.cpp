@@ -106,20 +106,44 @@ std::uint8_t CAspiSubs::ExecStatus() { return LoadSrbStatus(m_ExecSrb); }
 
 std::uint32_t CAspiSubs::HandleFor(std::span<std::uint8_t> buffer) {
     if (buffer.empty()) return 0;
-    for (const Registration& r : m_Registrations) {
+    ++m_RegistrationClock;
+    for (Registration& r : m_Registrations) {
         if (r.handle != 0 && buffer.data() >= r.data && buffer.data() + buffer.size() <= r.data + r.size) {
+            r.lastUse = m_RegistrationClock;
             return r.handle;
         }
     }
+    // A span that does not fit any registration takes the slot of one that
+    // starts at the same place (the same buffer seen larger), else a free slot,
+    // else the slot used longest ago. Only called while no command runs, so a
+    // released registration is never in use by the manager.
+    Registration* slot = nullptr;
     for (Registration& r : m_Registrations) {
-        if (r.handle == 0) {
-            const std::uint32_t handle = m_manager.RegisterBuffer(buffer);
-            if (handle == 0) return 0;
-            r = Registration{buffer.data(), buffer.size(), handle};
-            return handle;
+        if (r.handle != 0 && r.data == buffer.data()) {
+            slot = &r;
+            break;
         }
     }
-    return 0;
+    if (slot == nullptr) {
+        for (Registration& r : m_Registrations) {
+            if (r.handle == 0) {
+                slot = &r;
+                break;
+            }
+        }
+    }
+    if (slot == nullptr) {
+        slot = &*std::min_element(m_Registrations.begin(), m_Registrations.end(),
+                                  [](const Registration& a, const Registration& b) { return a.lastUse < b.lastUse; });
+    }
+    if (slot->handle != 0) {
+        m_manager.Unregister(slot->handle);
+        *slot = Registration{};
+    }
+    const std::uint32_t handle = m_manager.RegisterBuffer(buffer);
+    if (handle == 0) return 0;
+    *slot = Registration{buffer.data(), buffer.size(), handle, m_RegistrationClock};
+    return handle;
 }
 
 std::uint32_t CAspiSubs::BlockHandle(std::span<std::uint8_t> block) { return HandleFor(block); }
@@ -166,9 +190,11 @@ void CAspiSubs::Execute(Command command, std::uint8_t flags, std::span<std::uint
     const std::uint32_t bufLen = std::min<std::uint32_t>(length, static_cast<std::uint32_t>(buffer.size()));
     m_ExecSrb[srb::SRB_Flags] = bufLen > 0 ? flags : kFlagsNoData;
     StoreU32LE(m_ExecSrb.data() + srb_exec::SRB_BufLen, bufLen);
-    StoreU32LE(m_ExecSrb.data() + srb_exec::SRB_BufPointer, bufLen > 0 ? HandleFor(buffer.first(bufLen)) : 0);
-    std::copy(cdb.begin(), cdb.end(), m_ExecSrb.begin() + srb_exec::CDBByte);
+    // The block first, so that a buffer registration never takes its slot;
+    // each buffer is registered whole, once, whatever length a transfer uses.
     (void)BlockHandle(m_ExecSrb);
+    StoreU32LE(m_ExecSrb.data() + srb_exec::SRB_BufPointer, bufLen > 0 ? HandleFor(buffer) : 0);
+    std::copy(cdb.begin(), cdb.end(), m_ExecSrb.begin() + srb_exec::CDBByte);
 
     // 3-5. Send; wait while the manager runs it.
     m_ExecSRBPending = 1;

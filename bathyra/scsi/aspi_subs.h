@@ -5,9 +5,11 @@
 // outstanding command, and reports the manager's status in message boxes.
 // It knows nothing of the sounder beyond the command descriptor blocks.
 //
-// Every buffer a command transfers into or out of is registered with the
-// manager on first use and stays registered until this object is destroyed,
-// so those buffers must outlive it (docs/bathyra-core.md).
+// Every buffer a command transfers into or out of is registered whole with the
+// manager on first use and stays registered until this object is destroyed or
+// its slot is needed for another buffer, so those buffers must outlive it
+// (docs/bathyra-core.md). Transfers of any length within a buffer reuse its
+// registration.
 
 #include "platform/host/host.h"
 #include "platform/scsi/aspi_manager.h"
@@ -99,6 +101,7 @@ private:
         const std::uint8_t* data = nullptr;
         std::size_t size = 0;
         std::uint32_t handle = 0;
+        std::uint64_t lastUse = 0;
     };
 
     void InitExecBlock();
@@ -109,7 +112,7 @@ private:
     // reused; false when it would not end.
     bool EndOutstandingExec();
     bool WaitForFinal(std::span<std::uint8_t> block);
-    // The manager's handle of a buffer, registering it on first use; 0 when the table is full.
+    // The manager's handle of a buffer, registering it on first use; 0 when the manager refuses it.
     std::uint32_t HandleFor(std::span<std::uint8_t> buffer);
     std::uint32_t BlockHandle(std::span<std::uint8_t> block);
 
@@ -141,6 +144,7 @@ private:
     std::uint32_t m_CompletionWaitMs = kCompletionWaitMs;
 
     std::array<Registration, 24> m_Registrations{};
+    std::uint64_t m_RegistrationClock = 0;
 };
 
 }  // namespace velmora

@@ -111,16 +111,20 @@ void CEchoScsi::PollSounder() {
         m_ResultCode = SounderResult::Simple;
         return;
     }
-    // A carrier length is 16-bit and its buffer holds 65536 bytes: it always fits.
+    // A carrier length is 16-bit and its buffer holds 65536 bytes: it always
+    // fits. A carrier read that fails leaves the buffer with an older block, so
+    // that block is dropped (never handed on again as new data) and counted.
     if (m_flags.m_LfCarrierSupported && status.lfCarrierReady) {
         m_data.SetAnnouncedLfCarrierLength(status.lfCarrierLength);
         ReadLfCarrier(status.lfCarrierLength);
-        m_flags.lfCarrierReady = true;
+        m_flags.lfCarrierReady = m_aspi.ExecStatus() == SS_COMP;
+        if (!m_flags.lfCarrierReady) ++m_Counters.failedCarrierReads;
     }
     if (m_flags.m_HfCarrierSupported && status.hfCarrierReady) {
         m_data.SetAnnouncedHfCarrierLength(status.hfCarrierLength);
         ReadHfCarrier(status.hfCarrierLength);
-        m_flags.hfCarrierReady = true;
+        m_flags.hfCarrierReady = m_aspi.ExecStatus() == SS_COMP;
+        if (!m_flags.hfCarrierReady) ++m_Counters.failedCarrierReads;
     }
     // The sounder has pinged either way, so the next PC trigger may follow.
     m_flags.pingReceived = true;

@@ -74,6 +74,9 @@ struct PollCounters {
     // The ping record transfer did not complete without error: the buffer may
     // hold an older record, so the ping is dropped.
     std::uint32_t failedPingReads = 0;
+    // A carrier record transfer did not complete without error: that carrier
+    // block is dropped, the ping goes on without it.
+    std::uint32_t failedCarrierReads = 0;
 };
 
 // Where a firmware download reads the tag file's lines (the line-file writer

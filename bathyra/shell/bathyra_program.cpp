@@ -11,7 +11,10 @@
 namespace velmora {
 
 BathyraProgram::BathyraProgram(const BathyraOptions& options, std::string profilePath)
-    : m_options(options), m_Profile(std::move(profilePath)), m_Display(&m_Profile, options.display) {}
+    : m_options(options),
+      m_Profile(std::move(profilePath)),
+      m_RecentDepths(m_Host),
+      m_Display(&m_Profile, options.display) {}
 
 BathyraProgram::~BathyraProgram() { Shutdown(); }
 
@@ -46,6 +49,7 @@ bool BathyraProgram::Start(const SimulatedBusFactory& makeSimulator, const char*
     handOver.echo = &m_Display;
     handOver.settings = &m_Display;
     handOver.profile = &m_Profile;
+    handOver.recentDepths = &m_RecentDepths;
     m_pView = std::make_unique<CBathyraView>(m_Host, *m_pManager, handOver);
     m_Display.Attach(*m_pView);
     // The line files, with their settings ("Line Files", "Depth Format"); each ping reaches them through the echogram.

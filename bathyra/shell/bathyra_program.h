@@ -9,6 +9,7 @@
 #include "bathyra/app/headless_run.h"
 #include "bathyra/core/bathyra_view.h"
 #include "bathyra/recording/plug/line_file_recording.h"
+#include "bathyra/recording/plug/recent_depths_log.h"
 #include "bathyra/shell/main_frame.h"
 #include "bathyra/shell/qt_host.h"
 #include "common/profile.h"
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<ScsiBusModel> m_pBus;
     std::unique_ptr<AspiManager> m_pManager;
     QtHost m_Host;
+    RecentDepthsLogFile m_RecentDepths;  // before the view, which writes into it
     EchoDisplay m_Display;
     std::unique_ptr<CMainFrame> m_pFrame;
     std::unique_ptr<CBathyraView> m_pView;

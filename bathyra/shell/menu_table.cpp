@@ -38,8 +38,8 @@ struct FixedPrompt {
 };
 
 constexpr std::array<FixedPrompt, 23> kPrompts = {{
-    // The configuration commands have no prompt of their own in the original
-    // resources; these say what the commands do.
+    // The configuration commands carry no prompt text of their own; these say
+    // what the commands do.
     {command_id::kLoadConfig, "Load a sounder configuration file", "Load Config"},
     {command_id::kSaveConfig, "Save the sounder setup to a configuration file", "Save Config"},
     {command_id::kThreeMinuteCheck, "Remote control: apply the configuration file whenever it changes",

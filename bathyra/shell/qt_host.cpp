@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -56,22 +58,29 @@ QtHost::~QtHost() {
 }
 
 void QtHost::ShowMessage(std::string_view text, MessageIcon icon) {
+    if (m_answers) {
+        m_answers->ShowMessage(text, icon);
+        return;
+    }
     QMessageBox box(ToQtIcon(icon), kBathyraTitle, ToQString(text), QMessageBox::Ok, m_window);
     box.exec();
 }
 
 bool QtHost::AskOkCancel(std::string_view caption, std::string_view text) {
+    if (m_answers) return m_answers->AskOkCancel(caption, text);
     QMessageBox box(QMessageBox::Question, ToQString(caption), ToQString(text), QMessageBox::Ok | QMessageBox::Cancel,
                     m_window);
     return box.exec() == QMessageBox::Ok;
 }
 
 std::optional<std::string> QtHost::ChooseOpenFile(const FileDialogSpec& request) {
+    if (m_answers) return m_answers->ChooseOpenFile(request);
     return Chosen(QFileDialog::getOpenFileName(m_window, ToQString(request.caption), ToQString(request.initialName),
                                                FilterOf(request)));
 }
 
 std::optional<std::string> QtHost::ChooseSaveFile(const FileDialogSpec& request) {
+    if (m_answers) return m_answers->ChooseSaveFile(request);
     QFileDialog dialog(m_window, ToQString(request.caption), QString(), FilterOf(request));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(ToQString(request.defaultExtension));
@@ -146,7 +155,7 @@ int QtHost::StartTimer(int timerId, int periodMs) {
             }
         });
     }
-    timer->start(periodMs);
+    timer->start(std::max(periodMs, kShortestTimerPeriodMs));
     return timerId;
 }
 

@@ -29,6 +29,10 @@ public:
     // view repainted by Repaint().
     void SetWindow(QWidget* window) { m_window = window; }
     void SetView(QWidget* view) { m_view = view; }
+    // Message boxes, questions and file choosers go to `answers` instead of
+    // modal windows while it is set (tests and scripted runs answer them from
+    // a script, with no modal window to race); null restores the windows.
+    void SetAnswers(Host* answers) { m_answers = answers; }
 
     void SetClient(HostClient* client) override { m_client = client; }
     void ShowMessage(std::string_view text, MessageIcon icon) override;
@@ -55,6 +59,7 @@ private:
     HostClient* m_client = nullptr;
     QWidget* m_window = nullptr;
     QWidget* m_view = nullptr;
+    Host* m_answers = nullptr;
     std::deque<PostedMessage> m_posted;
     std::map<int, std::unique_ptr<QTimer>> m_timers;
     int m_waitDepth = 0;

@@ -1,5 +1,6 @@
 #include "platform/host/console_host.h"
 
+#include <algorithm>
 #include <ctime>
 #include <thread>
 
@@ -46,7 +47,7 @@ bool ConsoleHost::DispatchOnePending() {
 }
 
 int ConsoleHost::StartTimer(int timerId, int periodMs) {
-    if (periodMs <= 0) periodMs = 1;
+    periodMs = std::max(periodMs, kShortestTimerPeriodMs);
     m_timers[timerId] = Timer{periodMs, ElapsedMs() + periodMs};
     return timerId;
 }

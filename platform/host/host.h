@@ -42,6 +42,10 @@ struct LocalDateTime {
 };
 
 // What the host calls back: the program's view.
+// The shortest timer period a host runs: a period of 0 (a ping interval of 0
+// from a configuration file) would otherwise fire on every event-loop pass.
+inline constexpr int kShortestTimerPeriodMs = 1;
+
 class HostClient {
 public:
     virtual ~HostClient() = default;
@@ -72,6 +76,7 @@ public:
     virtual bool DispatchOnePending() = 0;
 
     // Starts or restarts timer `timerId`; returns the id, or 0 when it could not be started.
+    // A period below kShortestTimerPeriodMs runs at that period.
     virtual int StartTimer(int timerId, int periodMs) = 0;
     virtual void StopTimer(int timerId) = 0;
 

@@ -234,6 +234,27 @@ TEST_F(ConfigSim, AFailedSaveLeavesTheEarlierFileAsItWas) {
     EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
 }
 
+// A folder that takes no new file (read-only, the file itself writable):
+// the file is written in place instead.
+TEST_F(ConfigSim, SavingWhereNoTemporaryFileCanBeMadeWritesInPlace) {
+    const std::string file = dir.file("in-place.cfg");
+    test::WriteFileText(file, "Range=2\n");
+    FileFaults faults;
+    faults.Add({"in-place.cfg.tmp", FileErrorCause::AccessDenied});
+    ConfigFiles files(f.Host(), f.View().Sounder(), f.View().RemoteControl().Settings(), f.View(), &faults);
+    files.SetSavePath(file);
+    f.Host().ClearMessages();
+    EXPECT_TRUE(files.WriteConfigFile());
+    EXPECT_TRUE(f.Host().MessageTexts().empty());
+    EXPECT_EQ(test::ReadFileText(file).rfind("[File Recording: remote Control Mode only]\n", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+
+    // Neither the temporary file nor the file itself: the open fails.
+    faults.Add({"in-place.cfg", FileErrorCause::AccessDenied});
+    EXPECT_FALSE(files.WriteConfigFile());
+    EXPECT_EQ(f.Host().MessageTexts(), Strings{"Error opening configuration file!"});
+}
+
 TEST_F(ConfigSim, SavingIntoAMissingFolderFailsWithItsMessage) {
     f.View().Config().SetSavePath(dir.file("no/such/folder/a.cfg"));
     f.Host().ClearMessages();

@@ -4,6 +4,7 @@
 #include "bathyra/core/command_ids.h"
 #include "bathyra/core/parameter_blocks.h"
 #include "sim_cycle_fixture.h"
+#include "simulator/event_marks.h"
 #include "simulator/field_table.h"
 
 #include <gtest/gtest.h>
@@ -403,6 +404,116 @@ TEST_F(ControlCycleRunning, APingRecordThatFailsOnTheBusIsDropped) {
     EXPECT_EQ(f.View().PingsProcessed(), 1u);
     EXPECT_EQ(f.View().EchoScsi().Counters().failedPingReads, 1u);
     EXPECT_TRUE(f.Host().Messages().empty());
+}
+
+// --- Records whose lengths change during a survey ---
+
+// Echo processing that counts what the view hands on, and checks each
+// carrier block against its announced length as the real processing does.
+class CountingEcho final : public EchoProcessing {
+public:
+    void ProcessNewLfCarrierData() override {
+        ++lfCarriers;
+        m_view->Sounder().CheckLfCarrierLength(true);
+    }
+    void ProcessNewHfCarrierData() override {
+        ++hfCarriers;
+        m_view->Sounder().CheckHfCarrierLength(true);
+    }
+    void ProcessNewPing() override {
+        m_view->Sounder().DecodePing();
+        ++pings;
+        if (m_view->Sounder().Record().EventSource() != 0) ++events;
+    }
+    void Relabel() override {}
+    void Attach(CBathyraView& view) { m_view = &view; }
+
+    std::uint64_t pings = 0;
+    std::uint64_t events = 0;
+    std::uint64_t lfCarriers = 0;
+    std::uint64_t hfCarriers = 0;
+
+private:
+    CBathyraView* m_view = nullptr;
+};
+
+// The running cycle with the counting echo processing.
+class ControlCycleGrowingRecords : public ::testing::Test {
+protected:
+    ControlCycleGrowingRecords() : f(SimCycleFixture::FastConfig(), {}, HandOverTo(echo)) {
+        echo.Attach(f.View());
+        f.Create();
+    }
+    static CBathyraView::HandOver HandOverTo(CountingEcho& processing) {
+        CBathyraView::HandOver handOver;
+        handOver.echo = &processing;
+        return handOver;
+    }
+    CountingEcho echo;
+    SimCycleFixture f;
+};
+
+// Ping records grow with their event text and carrier records with range
+// and window: every length must reach Bathyra, however many there are.
+TEST_F(ControlCycleGrowingRecords, EveryPingAndCarrierArrivesWhateverItsLength) {
+    ASSERT_TRUE(f.View().Running());
+
+    std::uint64_t injected = 0;
+    for (int i = 0; i < 400; ++i) {
+        const std::size_t length = static_cast<std::size_t>(i % sim::kMaxEventText) + 1;
+        if (i % 2 == 0) {
+            // Refused only while an earlier mark waits for its ping.
+            if (f.Sounder().InjectEvent(i % 4 == 0 ? 2 : 5, std::string(length, static_cast<char>('A' + i % 26)))) {
+                ++injected;
+            }
+        }
+        if (i % 7 == 0) {
+            ASSERT_EQ(f.Sounder().SetParameter(sim::Field::Range, static_cast<std::uint32_t>((i / 7) % 9)),
+                      sim::SetOutcome::Accepted);
+        }
+        if (i % 11 == 0) (void)f.Sounder().SetParameter(sim::Field::Phase, static_cast<std::uint32_t>((i / 11) % 8));
+        if (i % 13 == 0) (void)f.Sounder().SetParameter(sim::Field::SoundSpeed, 1400 + static_cast<std::uint32_t>(i % 200));
+        f.PollTick();
+    }
+
+    EXPECT_TRUE(f.Host().Messages().empty()) << f.Host().MessageTexts().front();
+    const sim::SounderCounters made = f.Sounder().Counters();
+    EXPECT_EQ(echo.pings, made.pingsRead);
+    EXPECT_GE(echo.pings, 400u);
+    EXPECT_EQ(injected, 200u);
+    EXPECT_EQ(echo.events, injected);
+    EXPECT_EQ(echo.lfCarriers, echo.pings);
+    EXPECT_EQ(echo.hfCarriers, echo.pings);
+    const PollCounters& poll = f.View().EchoScsi().Counters();
+    EXPECT_EQ(poll.refusedRecords, 0u);
+    EXPECT_EQ(poll.failedPingReads, 0u);
+    EXPECT_EQ(poll.failedCarrierReads, 0u);
+    const MismatchCounters& m = f.View().Sounder().Mismatches();
+    EXPECT_EQ(m.envMissed, 0u);
+    EXPECT_EQ(m.lfCarrierMissed, 0u);
+    EXPECT_EQ(m.hfCarrierMissed, 0u);
+}
+
+// A carrier read that fails leaves an older block in the buffer: that block
+// must not be handed on again as the new ping's carrier.
+TEST_F(ControlCycleGrowingRecords, AFailedCarrierReadIsDroppedAndCounted) {
+    f.PollTick();
+    ASSERT_EQ(echo.lfCarriers, 1u);
+
+    sim::FaultSettings faults;
+    faults.carrierReadFailures = 1;  // the LF read of the next ping
+    f.Sounder().SetFaults(faults);
+    f.Forget();
+    f.PollTick();
+    EXPECT_EQ(f.Sent(), (Strings{"R2", "R14", "R15", "R1"}));
+    EXPECT_EQ(echo.pings, 2u);
+    EXPECT_EQ(echo.lfCarriers, 1u);
+    EXPECT_EQ(echo.hfCarriers, 2u);
+    EXPECT_EQ(f.View().EchoScsi().Counters().failedCarrierReads, 1u);
+
+    f.PollTick();
+    EXPECT_EQ(echo.lfCarriers, 2u);
+    EXPECT_EQ(f.View().Sounder().Mismatches().lfCarrierMissed, 0u);
 }
 
 // --- Timers ---

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +30,7 @@ std::string ReadAll(std::FILE* file) {
 
 struct RunResult {
     int status = -1;
+    std::string out;
     std::string err;
 };
 
@@ -43,6 +45,7 @@ RunResult RunBathyra(std::vector<std::string_view> args, std::function<bool()> b
     io.interrupted = std::move(between);
     RunResult run;
     run.status = RunHeadless(parsed.options, MakeSimulatedBus, io);
+    run.out = ReadAll(out);
     run.err = ReadAll(err);
     std::fclose(out);
     std::fclose(err);
@@ -167,6 +170,123 @@ TEST(HeadlessConfig, RemoteControlReappliesTheWatchedFileWhenItChanges) {
     const std::string saved = test::ReadFileText(out);
     EXPECT_EQ(ValueIn(saved, "Range"), "7");
     EXPECT_EQ(ValueIn(saved, "TVG"), "3");
+}
+
+// --- The recent-depths files of the 3-minute check ---
+
+// "HHMMSS.mmm" of every ping --print-pings reported, in order.
+std::vector<std::string> PrintedPingTimes(const std::string& out) {
+    std::vector<std::string> times;
+    std::size_t at = 0;
+    while ((at = out.find("ping ", at)) != std::string::npos) {
+        const std::string hms = out.substr(at + 11, 12);  // "HH:MM:SS.mmm"
+        at += 5;
+        if (hms.size() != 12 || hms[2] != ':' || hms[5] != ':') continue;
+        times.push_back(hms.substr(0, 2) + hms.substr(3, 2) + hms.substr(6, 6));
+    }
+    return times;
+}
+
+struct RecentFile {
+    std::string name;
+    std::vector<std::string> times;  // of its lines
+};
+
+// The .dat files of a folder in name order, with the time of each line; every
+// line checked against the file format.
+std::vector<RecentFile> ReadRecentFiles(const std::string& folder) {
+    std::vector<RecentFile> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        RecentFile file{entry.path().filename().string(), {}};
+        const std::string text = test::ReadFileText(entry.path().string());
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t end = text.find("\r\n", start);
+            EXPECT_NE(end, std::string::npos) << file.name << ": a line without CR LF";
+            if (end == std::string::npos) break;
+            const std::string line = text.substr(start, end - start);
+            EXPECT_EQ(line.substr(10, 4), ",LF,") << line;
+            EXPECT_NE(line.find(",HF,"), std::string::npos) << line;
+            file.times.push_back(line.substr(0, 10));
+            start = end + 2;
+        }
+        files.push_back(std::move(file));
+    }
+    std::sort(files.begin(), files.end(), [](const RecentFile& a, const RecentFile& b) { return a.name < b.name; });
+    return files;
+}
+
+// A watched configuration with "RecentDepths" on and its files going to `folder`.
+std::string RecentDepthsConfig(const TempDir& dir, const std::string& folder) {
+    const std::string watched = dir.file("watched.cfg");
+    test::WriteFileText(watched, "RecentDepths=on\nPath=" + folder + "\n");
+    return watched;
+}
+
+// Six ticks of 10 s (virtual time) make a one-minute period, so each file
+// gets its own minute's name: together they hold every ping since the mode
+// started, once and in order.
+TEST(HeadlessRecentDepths, EveryPingGoesToAFileThatRollsOverEachPeriod) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("recent"));
+    const std::string watched = RecentDepthsConfig(dir, dir.file("recent"));
+    const RunResult run = RunBathyra({"--headless", "--simulate", "--fast", "--pings", "3000", "--print-pings",
+                                      "--remote-control", watched.c_str(), "--rc-tick-ms", "10000"});
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> pings = PrintedPingTimes(run.out);
+    ASSERT_EQ(pings.size(), 3000u);
+
+    const std::vector<RecentFile> files = ReadRecentFiles(dir.file("recent"));
+    ASSERT_GE(files.size(), 3u);  // 3000 pings of 50 ms: 150 s, two or more rotations
+    std::vector<std::string> logged;
+    for (const RecentFile& f : files) {
+        EXPECT_FALSE(f.times.empty()) << f.name;
+        logged.insert(logged.end(), f.times.begin(), f.times.end());
+    }
+    ASSERT_FALSE(logged.empty());
+    const auto first = std::find(pings.begin(), pings.end(), logged.front());
+    ASSERT_NE(first, pings.end());
+    EXPECT_LE(first - pings.begin(), 2);  // the mode starts as soon as the sounder runs
+    EXPECT_EQ(logged, std::vector<std::string>(first, pings.end()));
+}
+
+// Rotations every 6 s fall several to a minute: each opens the minute's file
+// afresh, so a file holds the pings of its last period only.
+TEST(HeadlessRecentDepths, ARotationInTheSameMinuteStartsThatFileAfresh) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("recent"));
+    const std::string watched = RecentDepthsConfig(dir, dir.file("recent"));
+    const RunResult run = RunBathyra({"--headless", "--simulate", "--fast", "--pings", "1300", "--print-pings",
+                                      "--remote-control", watched.c_str(), "--rc-tick-ms", "1000"});
+    EXPECT_EQ(run.status, kExitOk);
+    const std::vector<std::string> pings = PrintedPingTimes(run.out);
+    ASSERT_EQ(pings.size(), 1300u);
+
+    // 65 s of pings: ten rotations, into two or three minutes.
+    const std::vector<RecentFile> files = ReadRecentFiles(dir.file("recent"));
+    ASSERT_GE(files.size(), 2u);
+    ASSERT_LE(files.size(), 3u);
+    for (const RecentFile& f : files) {
+        ASSERT_FALSE(f.times.empty()) << f.name;
+        // One period of 6 s is at most 121 pings of 50 ms.
+        EXPECT_LE(f.times.size(), 121u) << f.name;
+        const auto at = std::search(pings.begin(), pings.end(), f.times.begin(), f.times.end());
+        EXPECT_NE(at, pings.end()) << f.name << ": not a run of consecutive pings";
+    }
+    EXPECT_EQ(files.back().times.back(), pings.back());
+}
+
+// A folder that cannot be written: one message, and the pings go on.
+TEST(HeadlessRecentDepths, AnUnwritableFolderIsReportedOnceWhilePingsGoOn) {
+    TempDir dir;
+    const std::string watched = RecentDepthsConfig(dir, dir.file("missing"));
+    const RunResult run = RunBathyra({"--headless", "--simulate", "--fast", "--pings", "800", "--print-pings",
+                                      "--remote-control", watched.c_str(), "--rc-tick-ms", "1000"});
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(run.err, "bathyra: Error opening recent depths file\n");
+    EXPECT_EQ(PrintedPingTimes(run.out).size(), 800u);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
 }
 
 }  // namespace

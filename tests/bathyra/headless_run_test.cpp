@@ -67,7 +67,7 @@ TEST(HeadlessRun, PrintsTheIdentificationThenEveryPing) {
         EXPECT_EQ(line.find(" LF - "), std::string::npos) << line;
     }
     EXPECT_EQ(lines.back(),
-              "pings 200, #Env missed 0, #LFc missed 0, #HFc missed 0, records refused 0, ping reads failed 0");
+              "pings 200, #Env missed 0, #LFc missed 0, #HFc missed 0, records refused 0, ping reads failed 0, carrier reads failed 0");
 }
 
 TEST(HeadlessRun, OneChannelModelPrintsADashForTheOtherChannel) {

@@ -6,18 +6,15 @@
 #include "bathyra/core/command_ids.h"
 #include "bathyra/core/parameter_blocks.h"
 #include "bathyra/shell/bathyra_program.h"
+#include "platform/host/scripted_host.h"
+#include "support/modal_answerer.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFileDialog>
-#include <QMessageBox>
-#include <QTimer>
 
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -28,47 +25,7 @@ namespace {
 
 using namespace command_id;
 
-bool RunUntil(const std::function<bool()>& done, int timeoutMs = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-// Answers the file choosers with the queued paths (an empty one cancels) and
-// every message box with OK, keeping its text.
-class ModalAnswers {
-public:
-    ModalAnswers() {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                texts.push_back(box->text().toStdString());
-                box->done(QMessageBox::Ok);
-            } else if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
-                choosers.push_back(chooser->windowTitle().toStdString());
-                const std::string path = files.empty() ? std::string() : files.front();
-                if (!files.empty()) files.pop_front();
-                if (path.empty()) {
-                    chooser->reject();
-                } else {
-                    chooser->selectFile(QString::fromStdString(path));
-                    static_cast<QDialog*>(chooser)->accept();
-                }
-            }
-        });
-        m_timer.start(20);
-    }
-    std::deque<std::string> files;
-    std::vector<std::string> choosers;
-    std::vector<std::string> texts;
-
-private:
-    QTimer m_timer;
-};
+using test::RunUntil;
 
 class ConfigWindowTest : public testing::Test {
 protected:
@@ -77,6 +34,8 @@ protected:
         options.simulate = true;
         options.fast = true;
         auto program = std::make_unique<BathyraProgram>(options, m_dir.file("Bathyra.ini"));
+        // File choosers and message boxes are answered by the script, never as modal windows.
+        program->Host().SetAnswers(&m_answers);
         std::string error;
         EXPECT_TRUE(program->Start(MakeSimulatedBus, nullptr, error)) << error;
         return program;
@@ -92,7 +51,7 @@ protected:
     std::string Profile() const { return test::ReadFileText(m_dir.file("Bathyra.ini")); }
 
     test::TempDir m_dir;
-    ModalAnswers m_modal;
+    ScriptedHost m_answers;
 };
 
 TEST_F(ConfigWindowTest, SaveLoadAndTheThreeMinuteCheckFromTheMenus) {
@@ -106,7 +65,7 @@ TEST_F(ConfigWindowTest, SaveLoadAndTheThreeMinuteCheckFromTheMenus) {
 
     // Save Config: the sounder's setup as the sounder reported it.
     const std::string saved = m_dir.file("setup.cfg");
-    m_modal.files.push_back(saved);
+    m_answers.QueueFile(saved);
     program->Frame().Action(kSaveConfig)->trigger();
     ASSERT_TRUE(RunUntil([&] { return std::filesystem::exists(saved); }));
     const std::string text = test::ReadFileText(saved);
@@ -116,18 +75,18 @@ TEST_F(ConfigWindowTest, SaveLoadAndTheThreeMinuteCheckFromTheMenus) {
     // Load Config: the sounder takes the file's values.
     const std::string changed = m_dir.file("changed.cfg");
     test::WriteFileText(changed, "Range=6\r\nTVG=3\r\n");
-    m_modal.files.push_back(changed);
+    m_answers.QueueFile(changed);
     program->Frame().Action(kLoadConfig)->trigger();
     ASSERT_TRUE(RunUntil([&] { return view.Sounder().InA(parms_a::Range) == 6 && view.Sounder().InA(parms_a::TVG) == 3; }));
     EXPECT_EQ(StateOf(*program, kTvgBottomReferenced), (CommandState{true, true}));
 
     // Load the saved file: the setup is back.
-    m_modal.files.push_back(saved);
+    m_answers.QueueFile(saved);
     program->Frame().Action(kLoadConfig)->trigger();
     ASSERT_TRUE(RunUntil([&] { return view.Sounder().InA(parms_a::TVG) != 3; }));
 
     // 3 Minute Check, checked while it runs, from the menu and the toolbar.
-    m_modal.files.push_back(changed);
+    m_answers.QueueFile(changed);
     program->Frame().Action(kThreeMinuteCheck)->trigger();
     ASSERT_TRUE(RunUntil([&] { return view.RemoteControl().Active(); }));
     EXPECT_EQ(StateOf(*program, kThreeMinuteCheck), (CommandState{true, true}));
@@ -138,12 +97,48 @@ TEST_F(ConfigWindowTest, SaveLoadAndTheThreeMinuteCheckFromTheMenus) {
     EXPECT_EQ(StateOf(*program, kThreeMinuteCheck), (CommandState{true, false}));
 
     // A cancelled chooser does nothing.
-    m_modal.files.push_back("");
+    m_answers.QueueFile(std::nullopt);
     program->Frame().Action(kLoadConfig)->trigger();
-    EXPECT_EQ(m_modal.choosers.size(), 5u);
-    EXPECT_TRUE(m_modal.texts.empty());
+    EXPECT_EQ(m_answers.FileDialogs().size(), 5u);
+    EXPECT_TRUE(m_answers.MessageTexts().empty());
     program->Frame().close();
     EXPECT_EQ(program->ExitStatus(), 0);
+}
+
+// The 3 Minute Check with "RecentDepths" on: a file in the configured folder
+// with a line for every ping taken while the mode runs.
+TEST_F(ConfigWindowTest, TheThreeMinuteCheckWritesEveryPingToARecentDepthsFile) {
+    std::filesystem::create_directory(m_dir.file("recent"));
+    const std::string watched = m_dir.file("watched.cfg");
+    test::WriteFileText(watched, "RecentDepths=on\nPath=" + m_dir.file("recent") + "\n");
+    auto program = StartProgram();
+    CBathyraView& view = program->View();
+    ASSERT_TRUE(RunUntil([&] { return view.Running() && view.ParametersValid() && view.PingsProcessed() >= 3; }));
+
+    m_answers.QueueFile(watched);
+    ASSERT_TRUE(StateOf(*program, kThreeMinuteCheck).enabled);
+    program->Frame().Action(kThreeMinuteCheck)->trigger();
+    ASSERT_TRUE(view.RemoteControl().Active()) << ::testing::PrintToString(m_answers.MessageTexts());
+    const std::uint64_t first = view.PingsProcessed();
+    ASSERT_TRUE(RunUntil([&] { return view.PingsProcessed() >= first + 40; }));
+    program->Frame().Action(kThreeMinuteCheck)->trigger();
+    ASSERT_FALSE(view.RemoteControl().Active());
+    const std::uint64_t pings = view.PingsProcessed() - first;
+
+    std::size_t lines = 0;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.file("recent"))) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name.size() == 17 && name[0] == 's' && name.ends_with(".dat")) << name;
+        const std::string text = test::ReadFileText(entry.path().string());
+        for (char c : text) lines += c == '\n';
+        ++files;
+    }
+    // A rotation comes only every three minutes: one file.
+    EXPECT_EQ(files, 1);
+    EXPECT_EQ(lines, pings);
+    EXPECT_TRUE(m_answers.MessageTexts().empty());
+    program->Frame().close();
 }
 
 TEST_F(ConfigWindowTest, AFirstRunWritesTheDefaultsAndTheNextRunReadsWhatWasLeft) {

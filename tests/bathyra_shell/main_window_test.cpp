@@ -7,6 +7,8 @@
 #include "bathyra/shell/bathyra_program.h"
 #include "bathyra/shell/echogram_widget.h"
 #include "bathyra/shell/menu_table.h"
+#include "platform/host/scripted_host.h"
+#include "support/modal_answerer.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +16,8 @@
 #include <QAction>
 #include <QDialog>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
-#include <QMessageBox>
-#include <QTimer>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,45 +27,26 @@ namespace {
 
 using namespace command_id;
 
-// Runs the event loop until `done` or the time is up.
-bool RunUntil(const std::function<bool()>& done, int timeoutMs = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using test::RunUntil;
 
-// Answers every modal message box with its default button, keeping its
-// text, and closes other modal dialogs, keeping their titles and labels.
-class MessageBoxWatcher {
+// Message boxes go to the script (QtHost::SetAnswers); other modal dialogs
+// (the About box) are recorded with their titles and labels and closed.
+class DialogWatcher {
 public:
-    MessageBoxWatcher() {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                texts.push_back(box->text().toStdString());
-                box->done(QMessageBox::Ok);
-            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-                std::string seen = dialog->windowTitle().toStdString();
-                for (const QLabel* label : dialog->findChildren<QLabel*>()) {
-                    seen += "|" + label->text().toStdString();
-                }
-                dialogs.push_back(seen);
-                dialog->accept();
-            }
-        });
-        m_timer.start(20);
-    }
-    std::vector<std::string> texts;
+    DialogWatcher()
+        : m_answerer([this](QWidget* modal) {
+              auto* dialog = qobject_cast<QDialog*>(modal);
+              if (dialog == nullptr) return false;
+              std::string seen = dialog->windowTitle().toStdString();
+              for (const QLabel* label : dialog->findChildren<QLabel*>()) seen += "|" + label->text().toStdString();
+              dialogs.push_back(seen);
+              dialog->accept();
+              return true;
+          }) {}
     std::vector<std::string> dialogs;
 
 private:
-    QTimer m_timer;
+    test::ModalAnswerer m_answerer;
 };
 
 class MainWindowTest : public testing::Test {
@@ -82,6 +61,7 @@ protected:
 
     std::unique_ptr<BathyraProgram> StartProgram(const BathyraOptions& options) {
         auto program = std::make_unique<BathyraProgram>(options, m_dir.file("Bathyra.ini"));
+        program->Host().SetAnswers(&m_answers);
         std::string error;
         EXPECT_TRUE(program->Start(MakeSimulatedBus, nullptr, error)) << error;
         return program;
@@ -98,8 +78,11 @@ protected:
         return std::string(program.Display().Process()->Labels()[i]);
     }
 
+    std::vector<std::string> Texts() const { return m_answers.MessageTexts(); }
+
     test::TempDir m_dir;
-    MessageBoxWatcher m_boxes;
+    ScriptedHost m_answers;
+    DialogWatcher m_boxes;
 };
 
 TEST_F(MainWindowTest, TakesPingsAndItsMenusFollowTheSounder) {
@@ -146,9 +129,7 @@ TEST_F(MainWindowTest, TakesPingsAndItsMenusFollowTheSounder) {
         }
     }
     EXPECT_GT(dark, 100);
-    const char* binaryDir = std::getenv("VELMORA_BINARY_DIR");
-    program->Frame().grab().save(QString::fromStdString(std::string(binaryDir ? binaryDir : ".") +
-                                                         "/bathyra_window.png"));
+    EXPECT_TRUE(program->Frame().grab().save(QString::fromStdString(m_dir.file("bathyra_window.png"))));
 
     // Radio-like submenus of block A and block B.
     struct Choice {
@@ -189,13 +170,13 @@ TEST_F(MainWindowTest, TakesPingsAndItsMenusFollowTheSounder) {
     EXPECT_NE(profile.find("[Display Settings]"), std::string::npos);
     EXPECT_NE(profile.find("[Event Annotation]"), std::string::npos);
     EXPECT_NE(profile.find("[Main Window]"), std::string::npos);
-    EXPECT_TRUE(m_boxes.texts.empty());
+    EXPECT_TRUE(Texts().empty());
 }
 
 TEST_F(MainWindowTest, WithoutASounderOnlyTheSearchIsEnabled) {
     auto program = StartProgram(Options(SimModel::None));
-    ASSERT_TRUE(RunUntil([&] { return !m_boxes.texts.empty(); }));
-    EXPECT_EQ(m_boxes.texts[0], "No echosounder found");
+    ASSERT_TRUE(RunUntil([&] { return !Texts().empty(); }));
+    EXPECT_EQ(Texts()[0], "No echosounder found");
     EXPECT_EQ(StateOfAction(*program, kCheckForSounder), (CommandState{true, false}));
     for (int id : {kUnitsMetres, kTvgOff, kSyncInternal, kPrimaryHf, kDepthLogNone}) {
         EXPECT_FALSE(StateOfAction(*program, id).enabled) << id;

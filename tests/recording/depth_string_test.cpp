@@ -112,6 +112,9 @@ TEST(DepthString, EachFieldHasItsFormat) {
              f.header.longitude = 1e300;
          }),
          "00  0.000000N,000  0.000000E\r\n"},
+        {"a position beyond 90 and 180 degrees is written as it comes", Only({Position}),
+         With(base, [](auto& f) { f.header.latitude = 91.5; f.header.longitude = -200.25; }),
+         "91 30.000000N,200 15.000000W\r\n"},
         {"no item: an empty line", DepthStringItems{}, base, "\r\n"},
         {"the checksum alone", Only({Checksum}), base, "*00\r\n"},
     };

@@ -129,6 +129,8 @@ TEST(DiskFull, SegYFiles) {
         FileFault fault;
         std::vector<std::string> messages;
         std::uint32_t tracesKept;  // in L001_001.sgy; 0: the file is gone
+        bool logged = true;        // L001_001.sgy is in the log
+        bool stillOpen = false;    // recording into L001_001.sgy went on
     };
     const std::uint64_t trace = 240 + 2 * 100;
     const Case cases[] = {
@@ -137,7 +139,9 @@ TEST(DiskFull, SegYFiles) {
          {kDiskFull, std::string(msg::kSegYDiskFull)}, 2},
         {"third trace, broken disk", {"L001_001.sgy", FileErrorCause::None, 3600 + 2 * trace + 10, FileErrorCause::HardIO},
          {kHardware, std::string(msg::kSegYDiskFull)}, 2},
-        {"log entry", {"L001_sgy.log", FileErrorCause::None, 0}, {kDiskFull, std::string(msg::kLogWriteFailed)}, 0},
+        // Only the log is short: the file keeps every trace.
+        {"log entry", {"L001_sgy.log", FileErrorCause::None, 0}, {kDiskFull, std::string(msg::kLogWriteFailed)}, 5,
+         false, true},
     };
     for (const Case& c : cases) {
         RecordingRig rig;
@@ -148,14 +152,16 @@ TEST(DiskFull, SegYFiles) {
             rig.Carrier(false, t, 100);
         }
         EXPECT_EQ(rig.Messages(), c.messages) << c.name;
-        EXPECT_FALSE(rig.writers.LfSegYSubs().FileOpen()) << c.name;
+        EXPECT_EQ(rig.writers.LfSegYSubs().FileOpen(), c.stillOpen) << c.name;
         rig.writers.EndLine();
         if (c.tracesKept == 0) {
             EXPECT_FALSE(rig.Exists("L001_001.sgy")) << c.name;
             EXPECT_TRUE(LogNames(rig.Path("L001_sgy.log")).empty()) << c.name;
         } else {
             EXPECT_EQ(rig.Size("L001_001.sgy"), 3600 + c.tracesKept * trace) << c.name;
-            EXPECT_EQ(LogNames(rig.Path("L001_sgy.log")), std::vector<std::string>{"L001_001.sgy"}) << c.name;
+            EXPECT_EQ(LogNames(rig.Path("L001_sgy.log")),
+                      c.logged ? std::vector<std::string>{"L001_001.sgy"} : std::vector<std::string>{})
+                << c.name;
         }
         // The HF channel went on.
         EXPECT_EQ(rig.Size("H001_001.sgy"), 3600 + 5 * trace) << c.name;

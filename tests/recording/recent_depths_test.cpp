@@ -58,14 +58,28 @@ TEST(RecentDepths, OneLinePerPingInAFileNamedFromTheClock) {
     EXPECT_EQ(ReadFileText(dir.file("s2001032_1405.dat")), "143203.021,LF,01235,HF,07.50\r\n");
 }
 
-TEST(RecentDepths, AFolderThatIsNotThereIsReported) {
+TEST(RecentDepths, AFolderThatIsNotThereIsReportedOnceUntilAFileWorksAgain) {
     TempDir dir;
     ScriptedHost host;
+    host.SetNow(At(14, 5));
     RecentDepthsFile file(host);
     file.SetStoragePath(dir.file("missing"));
     EXPECT_FALSE(file.Open());
-    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{std::string(msg::kRecentDepthsOpenFailed)});
+    const std::vector<std::string> once{std::string(msg::kRecentDepthsOpenFailed)};
+    EXPECT_EQ(host.MessageTexts(), once);
     file.WritePing(PingRecordView(MakePingRecord(RigPing(1))));  // nothing open: nothing happens
+    // Unattended rotations into the same missing folder say nothing more.
+    for (int i = 0; i < 3; ++i) file.Rotate(true);
+    EXPECT_EQ(host.MessageTexts(), once);
+
+    // Once a file is written again, a new failure is reported again.
+    file.SetStoragePath(dir.path());
+    file.Rotate(true);
+    file.WritePing(PingRecordView(MakePingRecord(RigPing(1))));
+    EXPECT_EQ(ReadFileText(dir.file("s2001032_1405.dat")).size(), 30u);
+    file.SetStoragePath(dir.file("missing"));
+    file.Rotate(true);
+    EXPECT_EQ(host.MessageTexts().size(), 2u);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 namespace velmora::test {
 namespace {
 
@@ -86,6 +89,38 @@ TEST(StartLine, AFolderThatCannotTakeFilesIsReported) {
     EXPECT_FALSE(rig.Start({.ascii = true}));
     EXPECT_EQ(rig.Messages(),
               (std::vector<std::string>{std::string(msg::kAsciiLogOpenFailed), std::string(msg::kAborting)}));
+}
+
+// A folder below `base` whose path is exactly `length` characters (one name
+// may be at most 255 bytes, so it is made of several).
+std::string FolderOfLength(std::string base, std::size_t length) {
+    while (length - base.size() > 150) base += "/" + std::string(99, 'd');
+    base += "/" + std::string(length - base.size() - 1, 'e');
+    std::filesystem::create_directories(base);
+    return base;
+}
+
+// A line's paths are made from at most 256 characters of folder: a longer
+// one (a deep current folder) is refused whole, never cut to another folder.
+TEST(StartLine, AFolderLongerThan256CharactersIsRefused) {
+    struct Case {
+        std::size_t length;
+        bool starts;
+    };
+    for (const Case c : {Case{256, true}, Case{257, false}}) {
+        RecordingRig rig;
+        const std::string folder = FolderOfLength(rig.dir.path(), c.length);
+        ASSERT_EQ(folder.size(), c.length);
+        rig.Settings().folder = folder + "/";
+        EXPECT_EQ(rig.Start({.ascii = true}), c.starts) << c.length;
+        if (c.starts) {
+            rig.writers.EndLine();
+            EXPECT_TRUE(rig.Messages().empty());
+        } else {
+            EXPECT_EQ(rig.Messages(), std::vector<std::string>{std::string(msg::kLineFileFolderTooLong)});
+            EXPECT_FALSE(std::filesystem::exists(folder + "/001_vma.log"));
+        }
+    }
 }
 
 }  // namespace

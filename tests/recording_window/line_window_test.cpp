@@ -5,6 +5,8 @@
 #include "bathyra/dialogs/line_file_setup_dialog.h"
 #include "bathyra/shell/bathyra_program.h"
 #include "common/vmb_verify.h"
+#include "platform/host/scripted_host.h"
+#include "support/modal_answerer.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
-#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -27,15 +26,7 @@
 namespace velmora {
 namespace {
 
-bool RunUntil(const std::function<bool()>& done, int timeoutMs = 120000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+bool RunUntil(const std::function<bool()>& done) { return test::RunUntil(done, 120000); }
 
 bool ReadOnly(const std::string& path) {
     struct stat st {};
@@ -50,37 +41,32 @@ std::vector<std::string> LogNames(const std::string& path) {
 }
 
 // Fills in the Line File Setup dialog when it comes up: line 7, folder "lines"
-// under the current one, every format, compressed. Message boxes are kept and closed.
+// under the current one, every format, compressed.
 class DialogDriver {
 public:
-    DialogDriver() {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                messages.push_back(box->text().toStdString());
-                box->done(QMessageBox::Ok);
-            } else if (auto* dialog = qobject_cast<LineFileSetupDialog*>(modal)) {
-                ++dialogs;
-                dialog->findChild<QLineEdit*>("lineNumber")->setText("7");
-                auto* list = dialog->findChild<QListWidget*>("folderList");
-                const auto found = list->findItems("[lines]", Qt::MatchExactly);
-                if (!found.isEmpty()) emit list->itemDoubleClicked(found.front());
-                for (const char* name : {"binary", "ascii", "segY", "compress"}) {
-                    auto* check = dialog->findChild<QCheckBox*>(name);
-                    if (!check->isChecked()) check->click();
-                }
-                segYEnabled = dialog->findChild<QCheckBox*>("segY")->isEnabled();
-                dialog->accept();
-            }
-        });
-        m_timer.start(20);
-    }
-    std::vector<std::string> messages;
+    DialogDriver()
+        : m_answerer([this](QWidget* modal) {
+              auto* dialog = qobject_cast<LineFileSetupDialog*>(modal);
+              if (dialog == nullptr) return false;
+              ++dialogs;
+              dialog->findChild<QLineEdit*>("lineNumber")->setText("7");
+              auto* list = dialog->findChild<QListWidget*>("folderList");
+              const auto found = list->findItems("[lines]", Qt::MatchExactly);
+              if (!found.isEmpty()) emit list->itemDoubleClicked(found.front());
+              for (const char* name : {"binary", "ascii", "segY", "compress"}) {
+                  auto* check = dialog->findChild<QCheckBox*>(name);
+                  if (!check->isChecked()) check->click();
+              }
+              segYEnabled = dialog->findChild<QCheckBox*>("segY")->isEnabled();
+              dialog->accept();
+              return true;
+          }) {}
     int dialogs = 0;
     bool segYEnabled = false;
+    const std::vector<std::string>& Unexpected() const { return m_answerer.Unexpected(); }
 
 private:
-    QTimer m_timer;
+    test::ModalAnswerer m_answerer;
 };
 
 TEST(LineWindow, StartLineWithTheDialogThenEndLineLeaveACompleteLine) {
@@ -93,7 +79,9 @@ TEST(LineWindow, StartLineWithTheDialogThenEndLineLeaveACompleteLine) {
     BathyraOptions options;
     options.simulate = true;
     options.fast = true;
+    ScriptedHost answers;  // message boxes; made before the program, which may still show one as it goes
     auto program = std::make_unique<BathyraProgram>(options, dir.file("Bathyra.ini"));
+    program->Host().SetAnswers(&answers);
     std::string error;
     ASSERT_TRUE(program->Start(MakeSimulatedBus, nullptr, error)) << error;
     CBathyraView& view = program->View();
@@ -121,7 +109,8 @@ TEST(LineWindow, StartLineWithTheDialogThenEndLineLeaveACompleteLine) {
     EXPECT_FALSE(program->LineFiles()->Recording());
     program->Frame().Action(command_id::kAppExit)->trigger();
     std::filesystem::current_path(cwd);
-    EXPECT_TRUE(driver.messages.empty());
+    EXPECT_TRUE(answers.MessageTexts().empty());
+    EXPECT_TRUE(driver.Unexpected().empty());
 
     // Every file of the line is finished read-only.
     const std::string lines = dir.file("lines");
