@@ -42,7 +42,7 @@ int ExportCsv(const ReplotraOptions& o, Host& host) {
     return kReplotraExitOk;
 }
 
-int ExportPng(const ReplotraOptions& o, Host& host) {
+int ExportPng(const ReplotraOptions& o, ConsoleHost& host) {
     const Profile profile(Profile::PathFor(kReplotraProgram));
     const int width = o.count > 0 ? o.count : o.width;
     CReplotraView view(host, ReadReplayValues(profile), width);
@@ -54,11 +54,13 @@ int ExportPng(const ReplotraOptions& o, Host& host) {
     if (!view.OpenPath(WithDirectory(o.line), from)) {
         return kReplotraExitFailure;
     }
+    const int messages = host.MessageCount();
     if (!view.Image().save(QString::fromStdString(o.png), "PNG")) {
         host.ShowMessage("cannot write " + o.png, MessageIcon::Error);
         return kReplotraExitFailure;
     }
-    return kReplotraExitOk;
+    // A damaged ping was reported (and drawn blank): the picture is written, the run fails.
+    return messages > 0 ? kReplotraExitFailure : kReplotraExitOk;
 }
 
 }  // namespace
