@@ -93,10 +93,21 @@ void ReplotraProgram::Run(int commandId) {
     }
 }
 
-void ReplotraProgram::OpenDataSet() {
-    if (!m_pCore->FileOpen()) {
-        return;
+bool ReplotraProgram::OpenAtStart(const std::string& line) {
+    if (!m_pCore->OpenPath(WithDirectory(line))) {
+        return false;
     }
+    ReopenActiveWindows();
+    return true;
+}
+
+void ReplotraProgram::OpenDataSet() {
+    if (m_pCore->FileOpen()) {
+        ReopenActiveWindows();
+    }
+}
+
+void ReplotraProgram::ReopenActiveWindows() {
     for (int k = 0; k < kDataWindowCount; ++k) {
         const auto kind = static_cast<DataWindowKind>(k);
         if (m_pCore->Values().windows[static_cast<std::size_t>(k)].active && !m_windows[static_cast<std::size_t>(k)]) {
@@ -193,13 +204,7 @@ int RunReplotraWindow(int argc, char** argv, const std::string& line) {
     ReplotraProgram program(Profile(Profile::PathFor(kReplotraProgram)), screenWidth);
     program.Show();
     if (!line.empty()) {
-        if (program.Core().OpenPath(WithDirectory(line))) {
-            for (int k = 0; k < kDataWindowCount; ++k) {
-                if (program.Core().Values().windows[static_cast<std::size_t>(k)].active) {
-                    program.Run(k == 0 ? cmd::kHfChannelData : k == 1 ? cmd::kLfChannelData : cmd::kParameterData);
-                }
-            }
-        }
+        program.OpenAtStart(line);
     }
     return app.exec();
 }

@@ -29,6 +29,9 @@ public:
     ~ReplotraProgram();
 
     void Show();
+    // Opens the line named on the command line (a bare name in the current
+    // folder), then the data windows that were active.
+    bool OpenAtStart(const std::string& line);
     void Run(int commandId);
     std::optional<CommandEnabling> State(int commandId) const;
     // A left-button press or drag at device-pixel x of the view.
@@ -48,6 +51,7 @@ public:
 
 private:
     void OpenDataSet();
+    void ReopenActiveWindows();
     void ToggleWindow(DataWindowKind kind);
     void ShowWindow(DataWindowKind kind);
     void OnWindowClosed(DataWindowKind kind, const ScreenRect& rect);

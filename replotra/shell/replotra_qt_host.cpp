@@ -45,16 +45,26 @@ ReplotraQtHost::~ReplotraQtHost() {
 }
 
 void ReplotraQtHost::ShowMessage(std::string_view text, MessageIcon icon) {
+    if (m_answers) {
+        m_answers->ShowMessage(text, icon);
+        return;
+    }
     QMessageBox box(IconOf(icon), kReplotraTitle, Text(text), QMessageBox::Ok, m_window);
     box.exec();
 }
 
 bool ReplotraQtHost::AskOkCancel(std::string_view caption, std::string_view text) {
+    if (m_answers) {
+        return m_answers->AskOkCancel(caption, text);
+    }
     QMessageBox box(QMessageBox::Question, Text(caption), Text(text), QMessageBox::Ok | QMessageBox::Cancel, m_window);
     return box.exec() == QMessageBox::Ok;
 }
 
 std::optional<std::string> ReplotraQtHost::ChooseOpenFile(const FileDialogSpec& spec) {
+    if (m_answers) {
+        return m_answers->ChooseOpenFile(spec);
+    }
     // No filter list: the initial name "*.vmb" is the pattern shown.
     QFileDialog dialog(m_window, Text(spec.caption), QString(), Text(spec.initialName));
     dialog.setFileMode(spec.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -65,6 +75,9 @@ std::optional<std::string> ReplotraQtHost::ChooseOpenFile(const FileDialogSpec& 
 }
 
 std::optional<std::string> ReplotraQtHost::ChooseSaveFile(const FileDialogSpec& spec) {
+    if (m_answers) {
+        return m_answers->ChooseSaveFile(spec);
+    }
     QFileDialog dialog(m_window, Text(spec.caption), QString(), Text(spec.filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(Text(spec.defaultExtension));

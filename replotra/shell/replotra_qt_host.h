@@ -24,6 +24,9 @@ public:
     ~ReplotraQtHost() override;
 
     void SetWindow(QWidget* window) { m_window = window; }
+    // Tests: message boxes, questions and file choosers go to this host
+    // instead of modal windows.
+    void SetAnswers(Host* answers) { m_answers = answers; }
     void SetView(QWidget* view) { m_view = view; }
 
     void SetClient(HostClient* client) override { m_client = client; }
@@ -46,6 +49,7 @@ protected:
 
 private:
     HostClient* m_client = nullptr;
+    Host* m_answers = nullptr;
     QWidget* m_window = nullptr;
     QWidget* m_view = nullptr;
     std::deque<PostedMessage> m_posted;

@@ -8,6 +8,7 @@
 #include "replotra/shell/about_box.h"
 #include "replotra/shell/contrast_dialog.h"
 #include "replotra/shell/settings_dialog.h"
+#include "platform/host/scripted_host.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -28,12 +29,15 @@ namespace cmd = replotra_command;
 struct WindowRig {
     test::TempDir config;
     test::RecordedLine line;
+    // Message boxes and file choosers are answered here, never as modal windows.
+    ScriptedHost answers;
     std::unique_ptr<ReplotraProgram> program;
 
     explicit WindowRig(const std::string& profileText = {}) {
         if (!profileText.empty()) test::WriteFileText(config.file("Replotra.ini"), profileText);
         line.Make({60, 40}, true);
         program = std::make_unique<ReplotraProgram>(Profile(config.file("Replotra.ini")), 200);
+        program->Host().SetAnswers(&answers);
         program->Frame().resize(400, 300);
         program->Frame().show();
         program->Core().Resize(120, 150);
@@ -122,6 +126,19 @@ TEST(ReplotraWindow, DialogsChangeTheDisplayOnlyOnOk) {
     EXPECT_EQ(rig.program->Core().Values().display.displayMode, 4);
 }
 
+TEST(ReplotraWindow, FileOpenAsksThroughTheHostAndReopensActiveWindows) {
+    WindowRig rig("[HF Data Window]\nBox Active=1\n");
+    rig.answers.QueueFile(std::nullopt);
+    rig.program->Run(cmd::kFileOpen);
+    EXPECT_FALSE(rig.program->Core().IsOpen());
+    rig.answers.QueueFile(rig.line.File(0));
+    rig.program->Run(cmd::kFileOpen);
+    EXPECT_TRUE(rig.program->Core().IsOpen());
+    EXPECT_NE(rig.program->Window(DataWindowKind::Hf), nullptr);
+    EXPECT_EQ(rig.answers.FileDialogs().size(), 2u);
+    EXPECT_TRUE(rig.answers.Messages().empty());
+}
+
 TEST(ReplotraWindow, DataWindowsFollowTheMouseAndRememberTheirPlace) {
     WindowRig rig;
     ASSERT_TRUE(rig.program->Core().OpenPath(rig.line.File(0)));
@@ -150,6 +167,20 @@ TEST(ReplotraWindow, DataWindowsFollowTheMouseAndRememberTheirPlace) {
     ASSERT_NE(lf, std::string::npos) << text;
     EXPECT_EQ(text.compare(text.find("Box Active=", lf), 12, "Box Active=1"), 0) << text;
     EXPECT_EQ(text.find("[Main Window]"), std::string::npos) << text;  // never written
+}
+
+TEST(ReplotraWindow, ALineNamedAtStartOpensWithTheWindowsThatWereActive) {
+    WindowRig rig("[Parameter Data Window]\nBox Active=1\nRect=0050 0060 0300 0400\n");
+    EXPECT_EQ(rig.program->Window(DataWindowKind::Parameter), nullptr);  // not before a line is open
+    EXPECT_FALSE(rig.program->OpenAtStart(rig.line.dir.file("001_9999.vmb")));
+    EXPECT_EQ(rig.answers.MessageTexts(), std::vector<std::string>{std::string(vmb_message::kLogMismatch)});
+    EXPECT_EQ(rig.program->Window(DataWindowKind::Parameter), nullptr);
+    ASSERT_TRUE(rig.program->OpenAtStart(rig.line.File(1)));
+    EXPECT_EQ(rig.program->Core().Place().windowStart, 0);  // 100 pings fit the view
+    DataWindow* parameters = rig.program->Window(DataWindowKind::Parameter);
+    ASSERT_NE(parameters, nullptr);
+    EXPECT_EQ(parameters->Rect(), (ScreenRect{50, 60, 300, 400}));
+    EXPECT_EQ(rig.program->Window(DataWindowKind::Hf), nullptr);
 }
 
 TEST(ReplotraWindow, ThePaintedViewIsTheOffScreenImage) {
