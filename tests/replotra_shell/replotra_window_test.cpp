@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QStatusTipEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -75,6 +76,14 @@ TEST(ReplotraWindow, MenusToolbarAndAcceleratorsCarryTheirIdentifiers) {
     EXPECT_EQ(open->key(), QKeySequence("Ctrl+O"));
     EXPECT_NE(rig.program->Frame().findChild<QShortcut*>(QString("accelerator%1").arg(cmd::kPrint)), nullptr);
     EXPECT_NE(std::string(kAboutText).find("2.00"), std::string::npos);
+    // A highlighted item's prompt shows in the message pane; then the idle prompt again.
+    QLabel* pane = rig.program->Frame().MessagePane();
+    EXPECT_EQ(pane->text(), "Ready");
+    rig.program->Frame().Action(cmd::kPageRight)->showStatusText(&rig.program->Frame());
+    EXPECT_EQ(pane->text(), "Scroll the echogram a quarter of the view to the right");
+    QStatusTipEvent clear{QString()};
+    QCoreApplication::sendEvent(&rig.program->Frame(), &clear);
+    EXPECT_EQ(pane->text(), "Ready");
 }
 
 TEST(ReplotraWindow, EnablingFollowsTheOpenDataSet) {
