@@ -57,7 +57,7 @@ std::string Coordinate(double value, double limit) {
 }  // namespace
 
 std::string_view PingCsvHeader() {
-    return "ping,file,entry,record,time,units,hf_depth,lf_depth,heave,tide,latitude,longitude,"
+    return "ping,file,entry,record,time,units,window_start,window_end,hf_depth,lf_depth,heave,tide,latitude,longitude,"
            "event_source,event_number,event_text,status";
 }
 
@@ -84,7 +84,7 @@ std::string PingCsvRow(const VmbPing& ping, std::string_view fileName) {
     row.append(std::to_string(ping.entry));
     row.push_back(',');
     if (!ping.ok()) {
-        row.append(12, ',');
+        row.append(14, ',');
         row.append(CsvField(VmbPingStatusText(ping.status)));
         return row;
     }
@@ -111,6 +111,8 @@ std::string PingCsvRow(const VmbPing& ping, std::string_view fileName) {
         std::to_string(r.RecordNumber()),
         time,
         units == 0 ? "m" : units == 1 ? "ft" : "fm",
+        std::to_string(r.WindowStart()),
+        std::to_string(r.WindowEnd()),
         Depth(hf, units),
         Depth(lf, units),
         Number("%.2f", r.Heave() * 0.01),

@@ -21,6 +21,7 @@ import re
 import shutil
 import struct
 import subprocess
+import zlib
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -53,6 +54,46 @@ def png_size(path):
     if head[:8] != b"\x89PNG\r\n\x1a\n":
         return None
     return struct.unpack(">II", head[16:24])
+
+
+def read_png(path):
+    """Width, height and rows of RGB triples of an 8-bit, non-interlaced RGB or RGBA PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, idat, width, height, kind = 8, b"", 0, 0, 0
+    while pos < len(data):
+        length, tag = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if tag == b"IHDR":
+            width, height, depth, kind, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or kind not in (2, 6) or interlace:
+                raise SystemExit("unexpected PNG layout")
+        elif tag == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    step = 3 if kind == 2 else 4
+    stride = width * step
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        kind_of_filter = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - step] if i >= step else 0
+            b = prev[i]
+            c = prev[i - step] if i >= step else 0
+            if kind_of_filter == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind_of_filter == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind_of_filter == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind_of_filter == 4:
+                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * step:x * step + 3]) for x in range(width)])
+        prev = line
+    return width, height, rows
 
 
 def read_csv(path):
@@ -117,6 +158,7 @@ def check_generated(opts, generator_options):
         want = {
             "file": p["file"], "entry": str(p["entry"]), "record": str(p["record"]), "time": p["time"],
             "units": ["m", "ft", "fm"][units] if units in (0, 1) else "fm",
+            "window_start": str(p["window_start"]), "window_end": str(p["window_end"]),
             "heave": "%.2f" % p["heave"],
             "event_source": p["event_source"] or "",
             "event_number": str(p["event_number"]),
@@ -178,6 +220,26 @@ def check_bathyra(opts):
     numbers = [int(r["ping"]) for r in rows]
     check(numbers == list(range(len(rows))), "ping numbers run 0, 1, 2 ...")
     check(png_size(out_png) == (700, 600), "PNG size %r" % (png_size(out_png),))
+    check_bottom_in_picture(out_png, rows)
+
+
+def check_bottom_in_picture(path, rows):
+    """The echogram shows each ping's bottom where its digitised depth says:
+    the darkest pixel of the column, away from the surface, lies within 3 %
+    of the picture's height of the recorded depth's row."""
+    width, height, pixels = read_png(path)
+    near = 0
+    for x in range(0, min(width, len(rows)), 7):
+        depth = rows[x]["hf_depth"] or rows[x]["lf_depth"]
+        start, end = int(rows[x]["window_start"]), int(rows[x]["window_end"])
+        if not depth or end <= start:
+            continue
+        expected = (float(depth) - start) / (end - start) * height
+        darkest = min(range(height // 10, height),
+                      key=lambda y: sum(pixels[y][x]) if pixels[y][x] != (0, 0, 255) else 999)
+        near += abs(darkest - expected) <= 0.03 * height
+    checked = len(range(0, min(width, len(rows)), 7))
+    check(near >= 0.9 * checked, "bottom at the recorded depth in %d of %d columns" % (near, checked))
 
 
 def main():

@@ -43,7 +43,7 @@ TEST(PingCsv, RowOfATwoChannelPingWithAQuotedText) {
     f.event = MakeEvent(2, 9, "line 4, \"start\" \xE9");
     const auto record = MakePingRecord(f);
     EXPECT_EQ(PingCsvRow(PingOf(record, 0), "001_1432.vmb"),
-              "7,001_1432.vmb,3,300,23:59:58.007,m,12.35,150.2,-0.05,1.20,52.50000000,-4.25000000,S,9,"
+              "7,001_1432.vmb,3,300,23:59:58.007,m,0,0,12.35,150.2,-0.05,1.20,52.50000000,-4.25000000,S,9,"
               "\"line 4, \"\"start\"\" \xC3\xA9\",ok");
 }
 
@@ -53,7 +53,7 @@ TEST(PingCsv, OneChannelPingsLeaveTheOtherDepthEmpty) {
     f.header.units = 1;
     const auto record = MakePingRecord(f);
     EXPECT_EQ(PingCsvRow(PingOf(record, 2), "a.vmb"),
-              "7,a.vmb,3,300,23:59:58.007,ft,,150.2,-0.05,1.20,52.50000000,-4.25000000,,0,,ok");
+              "7,a.vmb,3,300,23:59:58.007,ft,0,0,,150.2,-0.05,1.20,52.50000000,-4.25000000,,0,,ok");
 }
 
 TEST(PingCsv, UnrealPositionsAndDepthsGiveEmptyFields) {
@@ -62,7 +62,7 @@ TEST(PingCsv, UnrealPositionsAndDepthsGiveEmptyFields) {
     f.header.longitude = 200.0;
     f.hf.depth = std::numeric_limits<float>::infinity();
     const auto record = MakePingRecord(f);
-    EXPECT_EQ(PingCsvRow(PingOf(record, 0), "a.vmb"), "7,a.vmb,3,300,23:59:58.007,m,,150.2,-0.05,1.20,,,,0,,ok");
+    EXPECT_EQ(PingCsvRow(PingOf(record, 0), "a.vmb"), "7,a.vmb,3,300,23:59:58.007,m,0,0,,150.2,-0.05,1.20,,,,0,,ok");
 }
 
 TEST(PingCsv, ADamagedPingGivesItsPlaceAndStatusInEveryColumn) {
