@@ -1,7 +1,5 @@
 #include "bathyra/echo/display_settings.h"
 
-#include <algorithm>
-
 namespace velmora {
 
 bool IsKnownDisplayMode(int mode) {
@@ -17,7 +15,5 @@ bool DrawsNothing(int mode) {
 }
 
 bool IsSplitMode(int mode) { return mode == display_mode::kStacked || mode == display_mode::kScopeDual; }
-
-int ClampContrast(int contrast) { return std::clamp(contrast, 0, kMaxContrast); }
 
 }  // namespace velmora

@@ -4,27 +4,12 @@
 // event annotation. The view keeps one instance; the display dialogs, the
 // profile and the command line set it.
 
+#include "common/display_modes.h"
+#include "common/event_annotation.h"
+
 #include <cstdint>
 
 namespace velmora {
-
-// Display modes. 99 is the palette test.
-namespace display_mode {
-inline constexpr int kNone = 0;
-inline constexpr int kHfOnly = 1;
-inline constexpr int kLfOnly = 2;
-inline constexpr int kOverlayed = 3;
-inline constexpr int kStacked = 4;
-inline constexpr int kScopeHf = 5;
-inline constexpr int kScopeLf = 6;
-inline constexpr int kScopeDual = 7;
-inline constexpr int kHfCarrier = 8;
-inline constexpr int kLfCarrier = 9;
-inline constexpr int kPaletteTest = 99;
-}  // namespace display_mode
-
-inline constexpr int kDefaultDisplayMode = display_mode::kOverlayed;
-inline constexpr int kMaxContrast = 6;
 
 // True for 0 to 9 and 99.
 bool IsKnownDisplayMode(int mode);
@@ -34,18 +19,6 @@ bool IsScopeMode(int mode);
 bool DrawsNothing(int mode);
 // Stacked and Scope Dual split the picture into an HF upper and an LF lower half.
 bool IsSplitMode(int mode);
-
-// Which items the annotation of an event shows (codes other than 2 and 5).
-struct AnnotationItems {
-    bool sourceCode = true;
-    bool eventNumber = true;
-    bool time = true;
-    bool hfDepth = true;
-    bool lfDepth = true;
-    bool heave = false;
-    bool position = false;
-    bool operator==(const AnnotationItems&) const = default;
-};
 
 struct DisplaySettings {
     int mode = kDefaultDisplayMode;
@@ -64,8 +37,5 @@ struct DisplaySettings {
     AnnotationItems annotation;
     bool operator==(const DisplaySettings&) const = default;
 };
-
-// Contrast limited to 0 to 6.
-int ClampContrast(int contrast);
 
 }  // namespace velmora

@@ -1,6 +1,6 @@
 #include "bathyra/echo/echogram_surfaces.h"
 
-#include "bathyra/echo/column_fill.h"
+#include "common/column_fill.h"
 
 #include <QPainter>
 #include <QString>

@@ -9,9 +9,9 @@
 // logical coordinates (x = 0 the left edge as shown) and drops whatever falls
 // outside the surface: no pixel is ever written outside it.
 
-#include "bathyra/echo/echo_colours.h"
+#include "common/echo_colours.h"
 #include "bathyra/echo/grid.h"
-#include "bathyra/echo/palette.h"
+#include "common/palette.h"
 #include "bathyra/echo/scale_labels.h"
 #include "bathyra/echo/text_fonts.h"
 

@@ -2,7 +2,7 @@
 // The depth overlays of one ping: the heave indicator and the heave-corrected
 // and uncorrected digitised depths, as single pixels in the ping's column.
 
-#include "bathyra/echo/echo_colours.h"
+#include "common/echo_colours.h"
 #include "common/ping_record.h"
 
 #include <array>

@@ -5,9 +5,9 @@
 // is stretched onto the echogram surface through the palette, so a palette
 // change affects only the columns drawn after it.
 
-#include "bathyra/echo/column_fill.h"
+#include "common/column_fill.h"
 #include "bathyra/echo/display_settings.h"
-#include "bathyra/echo/palette.h"
+#include "common/palette.h"
 #include "common/data_subs.h"
 
 #include <QImage>

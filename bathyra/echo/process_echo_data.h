@@ -8,7 +8,7 @@
 // Depends only on the decoded ping (CDataSubs), the display settings and the
 // hand-over interface; the surfaces and the column bitmap are given to it.
 
-#include "bathyra/echo/annotation_text.h"
+#include "common/event_annotation.h"
 #include "bathyra/echo/display_settings.h"
 #include "bathyra/echo/echo_hand_over.h"
 #include "bathyra/echo/echogram_surfaces.h"

@@ -1,6 +1,6 @@
 #include "bathyra/echo/scope_mapping.h"
 
-#include "bathyra/echo/column_fill.h"
+#include "common/column_fill.h"
 
 namespace velmora {
 

@@ -5,7 +5,7 @@
 #include "allocation_counter.h"
 
 #include "bathyra/echo/echogram_surfaces.h"
-#include "bathyra/echo/palette.h"
+#include "common/palette.h"
 #include "bathyra/echo/ping_dib.h"
 #include "bathyra/echo/process_echo_data.h"
 #include "common/data_subs.h"

@@ -1,4 +1,4 @@
-#include "bathyra/echo/annotation_text.h"
+#include "common/event_annotation.h"
 #include "common/record_builder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "bathyra/echo/column_fill.h"
+#include "common/column_fill.h"
 #include "bathyra/echo/display_settings.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "bathyra/echo/display_settings.h"
-#include "bathyra/echo/palette.h"
+#include "common/palette.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // those of the command line, and the profile left as it was.
 #include "bathyra/app/headless_run.h"
 #include "bathyra/app/simulated_bus.h"
-#include "bathyra/echo/echo_colours.h"
+#include "common/echo_colours.h"
 #include "bathyra/echo/echogram_surfaces.h"
 #include "support/temp_dir.h"
 

@@ -1,6 +1,6 @@
-#include "bathyra/echo/column_fill.h"
+#include "common/column_fill.h"
 
-#include "bathyra/echo/display_settings.h"
+#include "common/display_modes.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "bathyra/echo/palette.h"
+#include "common/palette.h"
 
-#include "bathyra/echo/display_settings.h"
+#include "common/display_modes.h"
 
 #include <algorithm>
 

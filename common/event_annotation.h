@@ -1,9 +1,8 @@
 #pragma once
-// The text written beside an event mark on the echogram (and handed to the
-// thermal recorder): the record's own text for events of source 2 and 5,
-// otherwise the items chosen for event annotation.
+// The text written beside an event mark on the echogram, live and in replay
+// (and handed to the thermal recorder): the record's own text for events of
+// source 2 and 5, otherwise the items chosen for event annotation.
 
-#include "bathyra/echo/display_settings.h"
 #include "common/ping_record.h"
 
 #include <array>
@@ -11,6 +10,18 @@
 #include <string_view>
 
 namespace velmora {
+
+// Which items the annotation of an event shows (codes other than 2 and 5).
+struct AnnotationItems {
+    bool sourceCode = true;
+    bool eventNumber = true;
+    bool time = true;
+    bool hfDepth = true;
+    bool lfDepth = true;
+    bool heave = false;
+    bool position = false;
+    bool operator==(const AnnotationItems&) const = default;
+};
 
 inline constexpr std::size_t kAnnotationMax = 256;
 
@@ -36,9 +47,14 @@ std::string_view RecordUnitText(std::uint8_t units);
 // the chosen items in this order - source letter ("M", "R", "T", "P", else
 // "?"), " %5.5u" event number, "  %2.2u:%2.2u:%2.2u.%3.3u" time,
 // "   HF:%8.2f" + unit (or "   HF: OFF    " for an LF-only ping), LF alike,
-// "   %4.2f" + unit of the heave, and the position as "    %02d %8.5f" + N/S
-// and "  %03d %8.5f" + E/W. A text longer than 256 characters is cut.
+// "   %4.2f" + unit of the heave, and the position as `positionLead` +
+// "%02d %8.5f" + N/S and "  %03d %8.5f" + E/W. The live echogram leads the
+// position with four blanks, the replay with two. A text longer than 256
+// characters is cut.
+inline constexpr std::string_view kLivePositionLead = "    ";
+inline constexpr std::string_view kReplayPositionLead = "  ";
 AnnotationText BuildAnnotationText(const PingRecordView& record, const AnnotationValues& values,
-                                   const AnnotationItems& items);
+                                   const AnnotationItems& items,
+                                   std::string_view positionLead = kLivePositionLead);
 
 }  // namespace velmora

@@ -1,4 +1,4 @@
-#include "bathyra/echo/annotation_text.h"
+#include "common/event_annotation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,7 +77,7 @@ std::string_view RecordUnitText(std::uint8_t units) {
 }
 
 AnnotationText BuildAnnotationText(const PingRecordView& record, const AnnotationValues& values,
-                                   const AnnotationItems& items) {
+                                   const AnnotationItems& items, std::string_view positionLead) {
     AnnotationText text;
     Appender out(text);
     const std::uint8_t source = record.EventSource();
@@ -122,7 +122,8 @@ AnnotationText BuildAnnotationText(const PingRecordView& record, const Annotatio
         const double latitude = record.Latitude();
         const double longitude = record.Longitude();
         const DegreesMinutes lat = Split(latitude);
-        out.Format("    %02.0f %8.5f", lat.degrees, lat.minutes);
+        out.Text(positionLead);
+        out.Format("%02.0f %8.5f", lat.degrees, lat.minutes);
         out.Text(latitude < 0.0 ? "S" : "N");
         const DegreesMinutes lon = Split(longitude);
         out.Format("  %03.0f %8.5f", lon.degrees, lon.minutes);

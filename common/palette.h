@@ -3,7 +3,7 @@
 // or colour, normal or reverse video, with a contrast shift that lets weaker
 // echoes reach the stronger shades.
 
-#include "bathyra/echo/echo_colours.h"
+#include "common/echo_colours.h"
 
 #include <array>
 #include <cstddef>

@@ -1,0 +1,82 @@
+#pragma once
+// CMainFrame: Replotra's main window with the menu bar, the toolbar
+// (dockable on every side), the status bar (the message pane with the items'
+// prompts, then the lock-key indicators) and the accelerators around the
+// view. Whether each item is enabled and checked is asked of the program when
+// a menu opens and while the program is idle.
+
+#include "common/profile.h"
+#include "replotra/core/menu_table.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+class QLabel;
+class QMenu;
+class QTimer;
+class QToolBar;
+
+namespace velmora::replotra_shell {
+
+inline constexpr std::string_view kMainWindowSection = "Main Window";
+
+struct CommandEnabling {
+    bool enabled = false;
+    bool checked = false;
+};
+
+// The placement the profile remembers: "Rect" as four numbers (a short or
+// malformed text is ignored), "Iconic" and "Maximized". Replotra never writes it.
+struct WindowPlacement {
+    ScreenRect rect;
+    bool iconic = false;
+    bool maximized = false;
+};
+std::optional<WindowPlacement> ReadWindowPlacement(const Profile& profile);
+
+class CMainFrame final : public QMainWindow {
+public:
+    struct Commands {
+        std::function<std::optional<CommandEnabling>(int)> state;
+        std::function<void(int)> run;
+        std::function<void()> close;
+    };
+
+    explicit CMainFrame(Commands commands);
+    ~CMainFrame() override;
+
+    void SetView(QWidget* view);
+    void ShowPlaced(const Profile& profile);
+    void RefreshCommandStates();
+
+    QAction* Action(int commandId) const;
+    QAction* ToolBarAction(int commandId) const;
+    QToolBar* ToolBar() const { return m_pToolBar; }
+    QLabel* MessagePane() const { return m_pMessage; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void AddNode(QMenu* menu, const ReplotraMenuNode& node);
+    QAction* MakeAction(const QString& text, int commandId);
+    void UpdateAction(QAction* action, int commandId);
+    void BuildToolBar();
+    void BuildStatusBar();
+    void BuildAccelerators();
+    void OnCommand(int commandId);
+
+    Commands m_commands;
+    std::map<int, QAction*> m_actions;
+    std::map<int, QAction*> m_toolActions;
+    QToolBar* m_pToolBar = nullptr;
+    QLabel* m_pMessage = nullptr;
+    QTimer* m_pIdleTimer = nullptr;
+    bool m_bClosing = false;
+};
+
+}  // namespace velmora::replotra_shell

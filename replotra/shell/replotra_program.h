@@ -1,0 +1,74 @@
+#pragma once
+// Replotra in its window: the Qt host, the profile, the view core, the frame
+// with the echogram view and the three data windows, and the commands that
+// join them. Modal dialogs run through a replaceable runner, so tests answer
+// them without racing a modal loop.
+
+#include "common/profile.h"
+#include "replotra/core/replotra_view.h"
+#include "replotra/shell/data_window.h"
+#include "replotra/shell/echo_view_widget.h"
+#include "replotra/shell/main_frame.h"
+#include "replotra/shell/progress_window.h"
+#include "replotra/shell/replotra_qt_host.h"
+
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QDialog;
+
+namespace velmora::replotra_shell {
+
+class ReplotraProgram {
+public:
+    // `screenWidth` in device pixels fixes the ping-buffer width.
+    ReplotraProgram(Profile profile, int screenWidth);
+    ~ReplotraProgram();
+
+    void Show();
+    // Opens the line named on the command line (a bare name in the current
+    // folder), then the data windows that were active.
+    bool OpenAtStart(const std::string& line);
+    void Run(int commandId);
+    std::optional<CommandEnabling> State(int commandId) const;
+    // A left-button press or drag at device-pixel x of the view.
+    void OnMouse(int x);
+    // Closes the data windows, keeping their rectangles, and writes the settings.
+    void Shutdown();
+
+    // Runs a modal dialog; true for OK. Replaced by tests.
+    std::function<bool(QDialog&)> runDialog;
+
+    CMainFrame& Frame() { return *m_pFrame; }
+    EchoViewWidget& View() { return *m_pView; }
+    CReplotraView& Core() { return *m_pCore; }
+    ReplotraQtHost& Host() { return m_host; }
+    const Profile& Settings() const { return m_profile; }
+    DataWindow* Window(DataWindowKind kind) const { return m_windows[static_cast<std::size_t>(kind)]; }
+
+private:
+    void OpenDataSet();
+    void ReopenActiveWindows();
+    void ToggleWindow(DataWindowKind kind);
+    void ShowWindow(DataWindowKind kind);
+    void OnWindowClosed(DataWindowKind kind, const ScreenRect& rect);
+    void FillWindows(int column);
+
+    ReplotraQtHost m_host;
+    Profile m_profile;
+    std::unique_ptr<CReplotraView> m_pCore;
+    std::unique_ptr<CMainFrame> m_pFrame;
+    EchoViewWidget* m_pView = nullptr;
+    std::unique_ptr<ProgressWindow> m_pProgress;
+    std::array<QPointer<DataWindow>, kDataWindowCount> m_windows{};
+    bool m_bFilling = false;
+    bool m_bShutDown = false;
+};
+
+// Runs the window program; `line` (may be empty) is opened at start.
+int RunReplotraWindow(int argc, char** argv, const std::string& line);
+
+}  // namespace velmora::replotra_shell
