@@ -56,7 +56,8 @@ bool EmulatedRecorder::WriteControl(std::uint8_t value) {
     m_control = value;
     if (m_model == RecorderModel::Tdu850) {
         if (previous == kTduStrobe && value == 0x00) Accept(m_data);
-        if (previous == kTduLineEnd && value == 0x00) EndLine();
+        // A line end with no data before it (the set-up pulse) feeds no line.
+        if (previous == kTduLineEnd && value == 0x00 && !m_pending.empty()) EndLine();
         return true;
     }
     // A busy recorder ignores strobes: the byte is lost, as on the real device.
@@ -69,6 +70,7 @@ bool EmulatedRecorder::WriteControl(std::uint8_t value) {
 
 void EmulatedRecorder::Accept(std::uint8_t byte) {
     ++m_bytesAccepted;
+    if (m_received.size() < kMaxLoggedBytes) m_received.push_back(byte);
     switch (m_model) {
         case RecorderModel::Epc9800: Accept9800(byte); break;
         case RecorderModel::Gsp1086: Accept1086(byte); break;

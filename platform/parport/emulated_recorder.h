@@ -55,6 +55,10 @@ public:
     std::uint64_t BytesAccepted() const { return m_bytesAccepted; }
     // Lines announced with a length other than the model's (9800).
     std::uint64_t BadHeaders() const { return m_badHeaders; }
+    // The first bytes accepted, in order (at most kMaxLoggedBytes).
+    static constexpr std::size_t kMaxLoggedBytes = 65536;
+    const std::vector<std::uint8_t>& Received() const { return m_received; }
+    void ClearReceived() { m_received.clear(); }
 
     // The paper as a picture: width = line length, one row per line.
     QImage PaperImage() const;
@@ -83,6 +87,7 @@ private:
     int m_expected = 0;                   // bytes still to come in this state
     std::vector<std::vector<std::uint8_t>> m_paper;
     std::vector<char> m_dataModes;
+    std::vector<std::uint8_t> m_received;
     std::uint64_t m_linesPrinted = 0;
     std::uint64_t m_strayBytes = 0;
     std::uint64_t m_bytesAccepted = 0;
