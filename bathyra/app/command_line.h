@@ -1,6 +1,7 @@
 #pragma once
 // The options of the `bathyra` program, parsed by a pure function.
 
+#include "bathyra/app/recorder_option.h"
 #include "bathyra/echo/display_options.h"
 #include "bathyra/recording/line_options.h"
 
@@ -44,6 +45,7 @@ struct BathyraOptions {
     std::optional<std::uint64_t> rcTickMs;  // --rc-tick-ms: the remote-control tick instead of 30 000 ms
     bool syncTime = false;        // --sync-time: Sync Time once the sounder runs (headless)
     std::string loadTag;          // --load-tag: a firmware download over SCSI once the sounder is found (headless)
+    std::optional<RecorderOption> recorder;  // --recorder: Hardcopy on this recorder (headless)
 };
 
 enum class CommandLineAction { Run, Help, Version, Error };
