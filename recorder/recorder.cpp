@@ -113,26 +113,31 @@ bool CRecorder::OutputByte(std::uint8_t b) {
     m_TimedOut = false;
     if (!EnsureClaimed()) return false;
     if (!m_pPort->WriteData(b)) return PortFailed();
-    const bool timerStarted = m_host.StartTimer(kRecorderTimerId, kRecorderTimeoutMs) != 0;
-    if (!timerStarted) {
-        m_host.ShowMessage(kRecorderNoTimer, MessageIcon::Warning);
-        m_TimedOut = true;
-    }
     std::optional<std::uint8_t> status = m_pPort->ReadStatus();
-    const std::int64_t started = m_clock.NowMs();
-    while (status && (*status & kStatusNotBusy) == 0 && !m_TimedOut) {
-        // One pending message, then a short sleep: never a spin, whatever the host posts.
-        m_host.DispatchOnePending();
-        m_clock.SleepMs(kPollSleepMs);
-        if (m_clock.NowMs() - started >= kRecorderTimeoutMs) m_TimedOut = true;
-        status = m_pPort->ReadStatus();
-    }
-    if (timerStarted) m_host.StopTimer(kRecorderTimerId);
     if (!status) return PortFailed();
     if ((*status & kStatusNotBusy) == 0) {
-        m_LastFailure = RecorderFailure::NotResponding;
-        m_host.ShowMessage(kRecorderNotResponding, MessageIcon::Warning);
-        return false;
+        // Busy: wait for it under the 3000 ms timer. A recorder that is ready
+        // at once (the usual case) costs no timer.
+        const bool timerStarted = m_host.StartTimer(kRecorderTimerId, kRecorderTimeoutMs) != 0;
+        if (!timerStarted) {
+            m_host.ShowMessage(kRecorderNoTimer, MessageIcon::Warning);
+            m_TimedOut = true;
+        }
+        const std::int64_t started = m_clock.NowMs();
+        while (status && (*status & kStatusNotBusy) == 0 && !m_TimedOut) {
+            // One pending message, then a short sleep: never a spin, whatever the host posts.
+            m_host.DispatchOnePending();
+            m_clock.SleepMs(kPollSleepMs);
+            if (m_clock.NowMs() - started >= kRecorderTimeoutMs) m_TimedOut = true;
+            status = m_pPort->ReadStatus();
+        }
+        if (timerStarted) m_host.StopTimer(kRecorderTimerId);
+        if (!status) return PortFailed();
+        if ((*status & kStatusNotBusy) == 0) {
+            m_LastFailure = RecorderFailure::NotResponding;
+            m_host.ShowMessage(kRecorderNotResponding, MessageIcon::Warning);
+            return false;
+        }
     }
     if (!m_pPort->WriteControl(kControlStrobe) || !m_pPort->WriteControl(kControlIdle)) return PortFailed();
     return true;

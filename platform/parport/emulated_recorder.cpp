@@ -42,11 +42,16 @@ bool EmulatedRecorder::Claim() {
 bool EmulatedRecorder::WriteData(std::uint8_t value) {
     if (!m_claimed) return false;
     m_data = value;
+    m_busyLeft = m_busyReads;
     return true;
 }
 
 std::optional<std::uint8_t> EmulatedRecorder::ReadStatus() {
     if (!m_claimed) return std::nullopt;
+    if (m_busyLeft > 0) {
+        --m_busyLeft;
+        return std::uint8_t{0x00};
+    }
     return Busy() ? std::uint8_t{0x00} : kStatusNotBusy;
 }
 

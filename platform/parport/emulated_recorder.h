@@ -41,6 +41,8 @@ public:
 
     // Faults: after `bytes` more handshaken bytes the recorder stays busy for ever.
     void StopAnsweringAfter(std::uint64_t bytes) { m_answerBudget = bytes; }
+    // A slow recorder: after each data byte the next `reads` status reads say busy.
+    void SetBusyReads(int reads) { m_busyReads = reads; }
     // The port refuses to be claimed.
     void RefuseClaim(bool refuse) { m_refuseClaim = refuse; }
 
@@ -70,6 +72,8 @@ private:
     void Accept1086(std::uint8_t byte);
     void EndLine();
     bool Busy() const { return m_answerBudget && *m_answerBudget == 0; }
+    int m_busyReads = 0;
+    int m_busyLeft = 0;
 
     RecorderModel m_model;
     int m_lineLength;

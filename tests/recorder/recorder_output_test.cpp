@@ -102,9 +102,9 @@ TEST(RecorderOutput, WithoutATimerTheBusyBitIsTestedOnce) {
     RecorderRig rig(recorder_unit::kGsp1086);
     ASSERT_TRUE(rig.recorder.InitRecorder());
     rig.host.RefuseTimers(true);
+    // A ready recorder needs no timer.
     EXPECT_TRUE(rig.recorder.OutputByte(5));
-    EXPECT_EQ(rig.host.MessageTexts(), std::vector<std::string>{"no timer"});
-    rig.host.ClearMessages();
+    EXPECT_TRUE(rig.host.Messages().empty());
     rig.port.StopAnsweringAfter(0);
     EXPECT_FALSE(rig.recorder.OutputByte(6));
     EXPECT_EQ(rig.clock.NowMs(), 0);
