@@ -14,6 +14,7 @@ constexpr std::uint8_t kControl850Strobe = 0x01;
 constexpr std::uint8_t kControl850LineEnd = 0x08;
 constexpr std::uint8_t kLine1086End = 0xF1;
 constexpr int kPollSleepMs = 1;
+constexpr int kBusyReadsBeforeSleep = 64;
 constexpr int kTestBlockLines = 256;
 constexpr std::string_view kTestBlockText =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZ  abcdefghijklmnopqrstuvwxyz   0123456789  !@#$%^&*:><.;";
@@ -124,10 +125,13 @@ bool CRecorder::OutputByte(std::uint8_t b) {
             m_TimedOut = true;
         }
         const std::int64_t started = m_clock.NowMs();
+        int reads = 0;
         while (status && (*status & kStatusNotBusy) == 0 && !m_TimedOut) {
-            // One pending message, then a short sleep: never a spin, whatever the host posts.
+            // One pending message per pass. A real recorder is busy for
+            // microseconds after a byte: a short burst of status reads first,
+            // then 1 ms sleeps, so a stuck recorder never spins.
             m_host.DispatchOnePending();
-            m_clock.SleepMs(kPollSleepMs);
+            if (++reads > kBusyReadsBeforeSleep) m_clock.SleepMs(kPollSleepMs);
             if (m_clock.NowMs() - started >= kRecorderTimeoutMs) m_TimedOut = true;
             status = m_pPort->ReadStatus();
         }

@@ -13,7 +13,7 @@
 namespace velmora {
 
 // The device for a legacy port base: 0378h is /dev/parport0, 0278h is
-// /dev/parport1. `overridePath`, when not empty (VELMORA_PARPORT or
+// /dev/parport1. `overridePath`, when not empty (the device named with
 // --recorder /dev/parportN), wins.
 std::string ParportDeviceForBase(std::uint16_t base, std::string_view overridePath = {});
 
