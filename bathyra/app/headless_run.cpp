@@ -72,14 +72,15 @@ int RunHeadless(const BathyraOptions& options, const SimulatedBusFactory& makeSi
     }
 
     // With --recorder every ping goes to the thermal recorder (Hardcopy on).
-    // Virtual time (--fast) measures the port time-out on a virtual clock too.
+    // Virtual time (--fast) measures the emulated recorder's time-out on a
+    // virtual clock too; a real port always waits in real time.
     std::unique_ptr<MonotonicClock> recorderClock;
     std::unique_ptr<EmulatedRecorder> emulatedRecorder;
     std::unique_ptr<PpdevPort> realPort;
     std::unique_ptr<LiveRecorder> recorder;
     if (options.recorder) {
         const RecorderOption& r = *options.recorder;
-        if (options.fast) {
+        if (options.fast && r.emulated) {
             recorderClock = std::make_unique<VirtualClock>();
         } else {
             recorderClock = std::make_unique<SteadyClock>();
