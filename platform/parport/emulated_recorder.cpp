@@ -162,17 +162,29 @@ void EmulatedRecorder::EndLine() {
     m_pending.clear();
 }
 
+QPoint EmulatedRecorder::PaperPixel(RecorderModel model, int dot, int line, int lines) {
+    const int width = ModelLineLength(model);
+    switch (model) {
+        case RecorderModel::Epc9800: return {width - 1 - dot, line};
+        case RecorderModel::Gsp1086: return {width - 1 - dot, lines - 1 - line};
+        case RecorderModel::Tdu850: return {dot, line};
+    }
+    return {dot, line};
+}
+
 QImage EmulatedRecorder::PaperImage() const {
-    const int rows = std::max<int>(1, static_cast<int>(m_paper.size()));
-    QImage image(m_lineLength, rows, QImage::Format_Grayscale8);
+    const int lines = static_cast<int>(m_paper.size());
+    QImage image(m_lineLength, std::max(1, lines), QImage::Format_Grayscale8);
     image.fill(255);
     const int maxDot = ModelMaxDot(m_model);
-    for (int y = 0; y < static_cast<int>(m_paper.size()); ++y) {
-        uchar* line = image.scanLine(y);
+    for (int y = 0; y < lines; ++y) {
         const auto& row = m_paper[static_cast<std::size_t>(y)];
-        for (int x = 0; x < m_lineLength; ++x) {
-            const int v = std::min<int>(row[static_cast<std::size_t>(x)], maxDot);
-            line[x] = static_cast<uchar>(255 - v * 255 / maxDot);
+        const QPoint first = PaperPixel(m_model, 0, y, lines);
+        const int step = PaperPixel(m_model, 1, y, lines).x() - first.x();
+        uchar* out = image.scanLine(first.y());
+        for (int dot = 0; dot < m_lineLength; ++dot) {
+            const int v = std::min<int>(row[static_cast<std::size_t>(dot)], maxDot);
+            out[first.x() + step * dot] = static_cast<uchar>(255 - v * 255 / maxDot);
         }
     }
     return image;

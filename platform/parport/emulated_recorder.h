@@ -62,8 +62,14 @@ public:
     const std::vector<std::uint8_t>& Received() const { return m_received; }
     void ClearReceived() { m_received.clear(); }
 
-    // The paper as a picture: width = line length, one row per line.
+    // The paper as a picture: width = line length, one row per line, turned
+    // so that the text the models draw into their lines reads upright: the
+    // 9800's dot 0 is at the right; the GSP-1086's paper is turned half round
+    // (dot 0 at the right, the last line at the top); the TDU-850's dot 0 is at
+    // the left. Depth then runs from right to left on all three.
     QImage PaperImage() const;
+    // Where dot `dot` of line `line` lands in PaperImage() (of `lines` lines).
+    static QPoint PaperPixel(RecorderModel model, int dot, int line, int lines);
     bool SavePaper(const std::string& path) const;
 
 private:

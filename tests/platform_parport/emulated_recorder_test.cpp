@@ -38,8 +38,9 @@ TEST(EmulatedRecorder, Epc9800DecodesTheDataModeCommandAndALine) {
     const QImage paper = r.PaperImage();
     EXPECT_EQ(paper.width(), 4096);
     EXPECT_EQ(paper.height(), 1);
-    EXPECT_EQ(qGray(paper.pixel(0, 0)), 255);   // dot 0: white paper
-    EXPECT_EQ(qGray(paper.pixel(63, 0)), 0);    // maximum: black
+    EXPECT_EQ(qGray(paper.pixel(4095, 0)), 255);  // dot 0, at the right: white paper
+    EXPECT_EQ(qGray(paper.pixel(4095 - 63, 0)), 0);  // maximum: black
+    EXPECT_EQ(qGray(paper.pixel(4095 - 32, 0)), 255 - 32 * 255 / 63);
 }
 
 TEST(EmulatedRecorder, Gsp1086TakesTheLineLastDotFirstAndEndsItWithF1) {
@@ -51,6 +52,32 @@ TEST(EmulatedRecorder, Gsp1086TakesTheLineLastDotFirstAndEndsItWithF1) {
     ASSERT_EQ(r.Paper().size(), 1u);
     EXPECT_EQ(r.Paper()[0][0], 7);
     EXPECT_EQ(r.Paper()[0][2047], 0);
+}
+
+TEST(EmulatedRecorder, ThePaperIsTurnedSoThatTextReadsUpright) {
+    struct Case {
+        RecorderModel model;
+        int dot;
+        int line;
+        int x;
+        int y;
+    };
+    // Three lines of paper.
+    const Case cases[] = {{RecorderModel::Epc9800, 0, 0, 4095, 0},   {RecorderModel::Epc9800, 10, 2, 4085, 2},
+                          {RecorderModel::Gsp1086, 0, 0, 2047, 2},   {RecorderModel::Gsp1086, 10, 2, 2037, 0},
+                          {RecorderModel::Tdu850, 0, 0, 0, 0},       {RecorderModel::Tdu850, 10, 2, 10, 2}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(EmulatedRecorder::PaperPixel(c.model, c.dot, c.line, 3), QPoint(c.x, c.y));
+    }
+    EmulatedRecorder r(RecorderModel::Gsp1086);
+    ASSERT_TRUE(r.Claim());
+    for (int line = 0; line < 3; ++line) {
+        for (int i = 2047; i >= 0; --i) Strobe(r, i == 10 && line == 2 ? 63 : 0);
+        Strobe(r, 0xF1);
+    }
+    const QImage paper = r.PaperImage();
+    EXPECT_EQ(qGray(paper.pixel(2037, 0)), 0);
+    EXPECT_EQ(qGray(paper.pixel(2037, 2)), 255);
 }
 
 TEST(EmulatedRecorder, Tdu850StrobesDataWith01AndEndsLinesWith08) {

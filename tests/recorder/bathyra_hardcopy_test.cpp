@@ -3,6 +3,7 @@
 
 #include "bathyra/app/headless_run.h"
 #include "bathyra/app/simulated_bus.h"
+#include "platform/parport/emulated_recorder.h"
 #include "support/temp_dir.h"
 
 #include <QImage>
@@ -71,8 +72,9 @@ int Count(const std::string& text, const std::string& what) {
 
 struct ModelCase {
     const char* model;
+    RecorderModel unit;
     int width;
-    // Paper dot of sample i (single band): first + step * i.
+    // Dot of sample i (single band): first + step * i.
     int first;
     int step;
 };
@@ -82,7 +84,9 @@ struct ModelCase {
 constexpr double kWindowMetres = 50.0;
 
 TEST(BathyraHardcopy, ThePaperOfEveryModelShowsTheBottomOfEachPing) {
-    const ModelCase cases[] = {{"9800", 4096, 448, 2}, {"1086", 2048, 224, 1}, {"850", 1728, 1663, -1}};
+    const ModelCase cases[] = {{"9800", RecorderModel::Epc9800, 4096, 448, 2},
+                               {"1086", RecorderModel::Gsp1086, 2048, 224, 1},
+                               {"850", RecorderModel::Tdu850, 1728, 1663, -1}};
     for (const ModelCase& c : cases) {
         test::TempDir dir;
         const std::string paper = dir.file(std::string("paper") + c.model + ".png");
@@ -102,11 +106,13 @@ TEST(BathyraHardcopy, ThePaperOfEveryModelShowsTheBottomOfEachPing) {
         double worst = 0;
         int compared = 0;
         for (int y = 60; y < image.height(); ++y) {
-            const uchar* row = image.constScanLine(y);
+            const uchar* row = image.constScanLine(EmulatedRecorder::PaperPixel(c.unit, 0, y, image.height()).y());
             int black = 0;
             for (int x = 0; x < image.width(); ++x) black += row[x] == 0;
             if (black > image.width() / 2) continue;
-            auto dark = [&](int i) { return 255 - row[c.first + c.step * i]; };
+            auto dark = [&](int i) {
+                return 255 - row[EmulatedRecorder::PaperPixel(c.unit, c.first + c.step * i, y, image.height()).x()];
+            };
             int best = 0;
             long bestSum = -1;
             long sum = 0;
