@@ -112,6 +112,11 @@ ParsedCommandLine ParseBathyraCommandLine(std::span<const std::string_view> args
             if (!take()) return needsValue();
             if (value.empty()) return badValue("a tag file");
             o.loadTag = std::string(value);
+        } else if (name == "recorder") {
+            if (!take()) return needsValue();
+            std::string recorderError;
+            o.recorder = ParseRecorderOption(value, recorderError);
+            if (!o.recorder) return badValue(recorderError);
         } else if (name == "sim-model") {
             if (!take()) return needsValue();
             if (value == "dual") o.simModel = SimModel::Dual;
@@ -191,6 +196,7 @@ ParsedCommandLine ParseBathyraCommandLine(std::span<const std::string_view> args
     if (o.rcTickMs && o.remoteControl.empty()) return Fail("--rc-tick-ms needs --remote-control");
     if (o.syncTime && !o.headless) return Fail("--sync-time needs --headless (in the window, use Setup, Sync Time)");
     if (!o.loadTag.empty() && !o.headless) return Fail("--load-tag needs --headless (in the window, use Upgrades, Load Tag)");
+    if (o.recorder && !o.headless) return Fail("--recorder needs --headless (in the window, use Recorder Setup and Hardcopy)");
     return result;
 }
 
@@ -230,6 +236,8 @@ std::string BathyraUsage() {
            "                      once it runs (progress on standard error), then identify it again\n"
            "  --nmea-udp HOST:PORT  send NMEA depth sentences (SDDBT, SDDPT) over UDP, one\n"
            "                      datagram per ping, for this run (see docs/nmea-output.md)\n"
+           "  --recorder SPEC     with --headless: print every ping on a thermal recorder (Hardcopy):\n"
+           "                      emulated:PAPER.png[,model=9800|1086|850] or /dev/parportN[,model=...]\n"
            "  --help              show this help and exit\n"
            "  --version           show the version and exit\n"
            "\n" +

@@ -2,6 +2,7 @@
 // The options of the `bathyra` program, parsed by a pure function.
 
 #include "bathyra/core/nmea_output.h"
+#include "bathyra/app/recorder_option.h"
 #include "bathyra/echo/display_options.h"
 #include "bathyra/recording/line_options.h"
 
@@ -46,6 +47,7 @@ struct BathyraOptions {
     bool syncTime = false;        // --sync-time: Sync Time once the sounder runs (headless)
     std::string loadTag;          // --load-tag: a firmware download over SCSI once the sounder is found (headless)
     std::optional<NmeaTarget> nmeaUdp;      // --nmea-udp HOST:PORT: NMEA depth output for this run
+    std::optional<RecorderOption> recorder;  // --recorder: Hardcopy on this recorder (headless)
 };
 
 enum class CommandLineAction { Run, Help, Version, Error };

@@ -127,6 +127,21 @@ void EchoDisplay::RecordHfCarrier(const CarrierRecordView& record) {
     if (m_pLineFiles) m_pLineFiles->RecordHfCarrier(record);
 }
 
+bool EchoDisplay::RecorderPrinting() const { return m_pRecorder && m_pRecorder->Printing(); }
+
+void EchoDisplay::RecorderPing() {
+    if (!m_pRecorder || !m_pView || !m_pProcess) return;
+    m_pRecorder->Ping(m_pView->Sounder(), m_Settings.mode, m_Settings.contrast, m_pProcess->Labels());
+}
+
+void EchoDisplay::RecorderLabelsChanged() {
+    if (m_pRecorder) m_pRecorder->LabelsChanged();
+}
+
+void EchoDisplay::RecorderAnnotationWaiting(std::string_view text) {
+    if (m_pRecorder) m_pRecorder->AnnotationWaiting(text);
+}
+
 void EchoDisplay::OnSize(int clientWidth, int clientHeight) {
     m_PendingWidth = clientWidth;
     m_PendingHeight = clientHeight;

@@ -6,6 +6,7 @@
 // bitmap, the surfaces and CProcessEchoData; the window and the headless
 // front end paint or save the surfaces.
 
+#include "bathyra/app/live_recorder.h"
 #include "bathyra/core/bathyra_view.h"
 #include "bathyra/core/hand_over.h"
 #include "bathyra/echo/display_options.h"
@@ -64,9 +65,16 @@ public:
     void RecordAsciiData() override;
     void RecordLfCarrier(const CarrierRecordView& record) override;
     void RecordHfCarrier(const CarrierRecordView& record) override;
+    // Thermal recorder (Hardcopy).
+    bool RecorderPrinting() const override;
+    void RecorderPing() override;
+    void RecorderLabelsChanged() override;
+    void RecorderAnnotationWaiting(std::string_view text) override;
 
     // The line files each ping is recorded into while a line is recorded; null: none.
     void SetLineFiles(LineFileRecording* lineFiles) { m_pLineFiles = lineFiles; }
+    // The recorder each ping is printed on while Hardcopy is on; null: none.
+    void SetRecorder(LiveRecorder* recorder) { m_pRecorder = recorder; }
 
     // The view's own operations.
     void OnSize(int clientWidth, int clientHeight);
@@ -90,6 +98,7 @@ private:
     EchogramSurfaces m_Surfaces;
     CBathyraView* m_pView = nullptr;
     LineFileRecording* m_pLineFiles = nullptr;
+    LiveRecorder* m_pRecorder = nullptr;
     std::unique_ptr<CPingDIB> m_pPingDib;
     std::unique_ptr<CProcessEchoData> m_pProcess;
     std::function<void()> m_repaint;

@@ -7,6 +7,8 @@
 #include "bathyra/core/bathyra_view.h"
 #include "bathyra/recording/plug/recent_depths_log.h"
 #include "platform/host/console_host.h"
+#include "platform/parport/emulated_recorder.h"
+#include "platform/parport/ppdev_port.h"
 #include "platform/scsi/aspi_manager.h"
 #include "platform/scsi/scsi_backend.h"
 
@@ -66,11 +68,41 @@ int RunHeadless(const BathyraOptions& options, const SimulatedBusFactory& makeSi
     // processing; without --snapshot its picture is kept small and not saved.
     std::unique_ptr<Profile> profile;
     std::unique_ptr<EchoDisplay> display;
-    if (!options.snapshot.empty() || options.line.given) {
+    if (!options.snapshot.empty() || options.line.given || options.recorder) {
         profile = std::make_unique<Profile>(Profile::PathFor(kBathyraProfileName));
         display = std::make_unique<EchoDisplay>(profile.get(), options.display);
         handOver.echo = display.get();
         handOver.settings = display.get();
+    }
+
+    // With --recorder every ping goes to the thermal recorder (Hardcopy on).
+    // Virtual time (--fast) measures the emulated recorder's time-out on a
+    // virtual clock too; a real port always waits in real time.
+    std::unique_ptr<MonotonicClock> recorderClock;
+    std::unique_ptr<EmulatedRecorder> emulatedRecorder;
+    std::unique_ptr<PpdevPort> realPort;
+    std::unique_ptr<LiveRecorder> recorder;
+    if (options.recorder) {
+        const RecorderOption& r = *options.recorder;
+        if (options.fast && r.emulated) {
+            recorderClock = std::make_unique<VirtualClock>();
+        } else {
+            recorderClock = std::make_unique<SteadyClock>();
+        }
+        ParallelPort* port = nullptr;
+        if (r.emulated) {
+            emulatedRecorder = std::make_unique<EmulatedRecorder>(static_cast<RecorderModel>(r.unitType));
+            if (r.stallAfter) emulatedRecorder->StopAnsweringAfter(*r.stallAfter);
+            port = emulatedRecorder.get();
+        } else {
+            realPort = std::make_unique<PpdevPort>(r.device);
+            port = realPort.get();
+        }
+        RecorderSettings settings;
+        settings.unitType = r.unitType;
+        settings.enableFlag = 1;
+        recorder = std::make_unique<LiveRecorder>(host, *recorderClock, port, settings);
+        display->SetRecorder(recorder.get());
     }
 
     int status = kExitOk;
@@ -98,6 +130,7 @@ int RunHeadless(const BathyraOptions& options, const SimulatedBusFactory& makeSi
         }
         bool lineTried = false;
         view.OnCreate();
+        if (recorder) recorder->Init();
         if (!view.EchoScsi().AspiReady()) {
             status = kExitNoSounder;
         } else {
@@ -148,6 +181,15 @@ int RunHeadless(const BathyraOptions& options, const SimulatedBusFactory& makeSi
                          static_cast<unsigned long long>(outputs->Nmea().Sent()),
                          static_cast<unsigned long long>(outputs->Nmea().Failed()),
                          static_cast<unsigned long long>(outputs->Nmea().Skipped()));
+        }
+        if (recorder) {
+            recorder->SetHardcopy(false);
+            std::fprintf(io.err, "bathyra: recorder: %llu lines sent\n",
+                         static_cast<unsigned long long>(recorder->LinesSent()));
+        }
+        if (emulatedRecorder && !emulatedRecorder->SavePaper(options.recorder->paper)) {
+            std::fprintf(io.err, "bathyra: cannot write the recorder paper '%s'\n", options.recorder->paper.c_str());
+            if (status == kExitOk) status = kExitSnapshotFailed;
         }
         if (options.printPings && status == kExitOk) {
             std::fputs(FormatCounters(view.PingsProcessed(), view.Sounder().Mismatches(), view.EchoScsi().Counters())

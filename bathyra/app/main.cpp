@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     // draws text, which needs a GUI application; a headless run never needs a
     // display for it.
     std::optional<QGuiApplication> drawing;
-    if (!parsed.options.snapshot.empty() || parsed.options.line.given) {
+    if (!parsed.options.snapshot.empty() || parsed.options.line.given || parsed.options.recorder) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         drawing.emplace(argc, argv);
     }

@@ -39,10 +39,12 @@ void CProcessEchoData::ProcessNewPing() {
         UpdateEchogram();
     }
 
+    // The line files first: the recorder's handshake dispatches window
+    // messages, and the record must be on file before anything else can run.
+    RecordLineFiles();
     if (m_handOver.RecorderPrinting()) {
         m_handOver.RecorderPing();
     }
-    RecordLineFiles();
 }
 
 void CProcessEchoData::RecordLineFiles() {
