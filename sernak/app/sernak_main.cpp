@@ -6,6 +6,7 @@
 #include "platform/serial/com_port_names.h"
 #include "platform/serial/serial_port.h"
 #include "sernak/app/headless_command.h"
+#include "serial/link_search.h"
 #include "serial/sentence_catalogue.h"
 #include "serial/serial_sounder.h"
 #include "serial/status_lines.h"
@@ -60,7 +61,7 @@ int Run(const HeadlessCommand& command) {
     if (command.sentence == 19) {
         // COM3 now runs at the new settings: follow it once the sentence has left.
         const SounderSetup& d = sounder.Desired();
-        const LineSettings moved{d.Com3Baud, d.Com3DataFormat == 0 ? 8 : 7, d.Com3Parity, d.Com3DataFormat == 0 ? 0 : 2};
+        const LineSettings moved = Com3LineSettings(d.Com3Baud, d.Com3Parity, d.Com3DataFormat);
         if (!port.ChangeSettingsAfterOutput(moved)) return Fail("cannot follow COM3 to its new settings");
     }
     if (!sounder.Query(command.sentence)) return Fail(FailureText(sounder.LastFailure()));
