@@ -6,6 +6,7 @@
 #include "platform/serial/com_port_names.h"
 #include "platform/serial/serial_port.h"
 #include "sernak/app/headless_command.h"
+#include "sernak/app/headless_session.h"
 #include "serial/link_search.h"
 #include "serial/sentence_catalogue.h"
 #include "serial/serial_sounder.h"
@@ -39,7 +40,10 @@ const char* FailureText(QueryFailure failure) {
 int Run(const HeadlessCommand& command) {
     ConsoleHost::Options hostOptions;
     hostOptions.prefix = std::string(kProgram) + ": ";
+    // A command named on the command line is its own confirmation.
+    hostOptions.answerOk = true;
     ConsoleHost host(hostOptions);
+    if (command.scan || !command.command.empty()) return RunCoreSession(command, host, stdout, stderr);
     SerialPort port;
     std::string error;
     if (!port.Open(SerialDevicePath(command.port), error)) return Fail(error.c_str());
@@ -89,6 +93,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram, error.c_str(), kProgram);
         return 2;
     case CommandLineOutcome::Run: break;
+    }
+    if (command.window) {
+        std::fprintf(stderr, "%s: the window is not built yet; use --headless\n", kProgram);
+        return 2;
     }
     return Run(command);
 }
