@@ -123,6 +123,9 @@ int SernakCore::OpenAndSearch() {
         }
     }
     for (const LineSettings& attempt : SearchOrder(3)) {
+        // A silent attempt reads no reply line, so nothing else would hand
+        // the Cancel button its click: one waiting message before each attempt.
+        m_host.DispatchOnePending();
         if (m_abort) {
             m_port.Close();
             return kLinkAbandoned;
