@@ -1,16 +1,21 @@
-// sernak --headless: one query or one set-and-read-back of the sounder's COM3
-// sentence protocol, for support work and tests. (Sernak's window is built on
-// the same core.)
+// sernak: the window (Sernak's program), or headless: the scan, a command
+// without a dialog, one query or one set-and-read-back of the sounder's COM3
+// sentence protocol, for support work, scripts and tests.
 
+#include "common/profile.h"
 #include "platform/host/console_host.h"
 #include "platform/serial/com_port_names.h"
 #include "platform/serial/serial_port.h"
 #include "sernak/app/headless_command.h"
 #include "sernak/app/headless_session.h"
+#include "sernak/shell/sernak_host.h"
+#include "sernak/shell/sernak_program.h"
 #include "serial/link_search.h"
 #include "serial/sentence_catalogue.h"
 #include "serial/serial_sounder.h"
 #include "serial/status_lines.h"
+
+#include <QApplication>
 
 #include <cstdio>
 #include <cstring>
@@ -95,8 +100,13 @@ int main(int argc, char** argv) {
     case CommandLineOutcome::Run: break;
     }
     if (command.window) {
-        std::fprintf(stderr, "%s: the window is not built yet; use --headless\n", kProgram);
-        return 2;
+        QApplication application(argc, argv);
+        SernakHost host;
+        Profile profile(Profile::PathFor("Sernak"));
+        SernakProgram program(host, profile);
+        program.Frame().show();
+        program.Start(command.port.empty() ? std::string() : SerialDevicePath(command.port), command.port.empty());
+        return application.exec();
     }
     return Run(command);
 }
