@@ -3,6 +3,7 @@
 // menu, the profile written at the end; and the PC Port dialog's presets.
 
 #include "platform/host/scripted_host.h"
+#include "sernak/shell/connection_status_dialog.h"
 #include "sernak/shell/port_dialogs.h"
 #include "sernak/shell/sernak_program.h"
 #include "simulator/pty_com3.h"
@@ -14,6 +15,8 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +56,36 @@ TEST(SernakProgram, StartsOnANamedPortAndRunsMenuCommands) {
     Profile saved(dir.file("Sernak.ini"));
     EXPECT_EQ(saved.GetString("PC Port", "Device"), com3.DevicePath());
     EXPECT_EQ(saved.GetInt("PC Port", "Baud Rate", 0), 9600);
+}
+
+TEST(SernakProgram, CancelInTheConnectionStatusDialogAbandonsTheSearch) {
+    sim::SteadySimClock clock;
+    sim::SimulatedSounder sounder(sim::SounderConfig{}, clock);
+    sim::PtyCom3 com3(sounder, {});
+    std::string error;
+    ASSERT_TRUE(com3.Start(error)) << error;
+    TempDir dir;
+    ScriptedHost answers;
+    SernakHost host;
+    host.SetAnswers(&answers);
+    Profile profile(dir.file("Sernak.ini"));
+    SernakProgram program(host, profile);
+    program.Core().SetSettings({19200, 8, 0, 0});  // silent: COM3 runs at 9600
+    // The click is handled the first time the search lets Qt handle input.
+    QString attempt;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = program.Frame().findChild<ConnectionStatusDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        attempt = dialog->Attempt();
+        dialog->CancelButton()->click();
+    });
+    EXPECT_EQ(program.Start(com3.DevicePath(), false), kLinkAbandoned);
+    EXPECT_EQ(attempt, "Testing 19200, none, 8 data, 1 stop...");  // the remembered settings were tried
+    EXPECT_EQ(program.Core().Status().Line(1), "User has aborted the communications link initialization.");
+    EXPECT_FALSE(program.Core().Port().IsOpen());
+    EXPECT_EQ(program.Frame().findChild<ConnectionStatusDialog*>(), nullptr);  // gone with the search
+    EXPECT_FALSE(program.Frame().Action(MenuItem::Rescan)->isEnabled());
+    EXPECT_TRUE(program.Frame().Action(MenuItem::PcPort)->isEnabled());
 }
 
 TEST(SernakProgram, PcPortDialogPresetsAndResult) {
