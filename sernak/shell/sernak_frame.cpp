@@ -85,9 +85,11 @@ QAction* SernakFrame::Action(MenuItem item) const {
 
 void SernakFrame::closeEvent(QCloseEvent* event) {
     if (m_commands.mayClose && !m_commands.mayClose()) {
+        m_closePending = true;
         event->ignore();
         return;
     }
+    m_closePending = false;
     event->accept();
 }
 

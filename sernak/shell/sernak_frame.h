@@ -34,6 +34,9 @@ public:
     void RefreshMenus();
     QAction* Action(MenuItem item) const;
     StatusLinesView* View() const { return m_pView; }
+    // A close asked for while an exchange ran: the program closes the window
+    // once the exchange has ended.
+    bool ClosePending() const { return m_closePending; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -44,6 +47,7 @@ private:
     Commands m_commands;
     std::map<MenuItem, QAction*> m_actions;
     StatusLinesView* m_pView = nullptr;
+    bool m_closePending = false;
 };
 
 }  // namespace velmora

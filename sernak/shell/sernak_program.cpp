@@ -48,6 +48,7 @@ int SernakProgram::Start(const std::string& namedPort, bool askSelection) {
     }
     WithStatusDialog([&] { m_core.EstablishLink(ok); });
     m_frame->RefreshMenus();
+    if (m_frame->ClosePending()) m_frame->close();
     return m_core.LinkState();
 }
 
@@ -83,6 +84,7 @@ void SernakProgram::Run(MenuItem item) {
     // The commands with a dialog, setup files and firmware are not built here yet.
     m_frame->View()->update();
     m_frame->RefreshMenus();
+    if (m_frame->ClosePending()) m_frame->close();
 }
 
 }  // namespace velmora

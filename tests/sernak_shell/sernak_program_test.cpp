@@ -71,12 +71,15 @@ TEST(SernakProgram, CancelInTheConnectionStatusDialogAbandonsTheSearch) {
     Profile profile(dir.file("Sernak.ini"));
     SernakProgram program(host, profile);
     program.Core().SetSettings({19200, 8, 0, 0});  // silent: COM3 runs at 9600
+    program.Frame().show();
     // The click is handled the first time the search lets Qt handle input.
     QString attempt;
     QTimer::singleShot(0, [&] {
         auto* dialog = program.Frame().findChild<ConnectionStatusDialog*>();
         ASSERT_NE(dialog, nullptr);
         attempt = dialog->Attempt();
+        program.Frame().close();  // deferred: the search runs
+        EXPECT_TRUE(program.Frame().isVisible());
         dialog->CancelButton()->click();
     });
     EXPECT_EQ(program.Start(com3.DevicePath(), false), kLinkAbandoned);
@@ -86,6 +89,7 @@ TEST(SernakProgram, CancelInTheConnectionStatusDialogAbandonsTheSearch) {
     EXPECT_EQ(program.Frame().findChild<ConnectionStatusDialog*>(), nullptr);  // gone with the search
     EXPECT_FALSE(program.Frame().Action(MenuItem::Rescan)->isEnabled());
     EXPECT_TRUE(program.Frame().Action(MenuItem::PcPort)->isEnabled());
+    EXPECT_FALSE(program.Frame().isVisible());  // closed once the search ended
 }
 
 TEST(SernakProgram, PcPortDialogPresetsAndResult) {

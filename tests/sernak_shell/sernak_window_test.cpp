@@ -89,10 +89,12 @@ TEST(SernakWindow, BusyDisablesEveryCommandAndDefersClosing) {
     QCloseEvent refused;
     QApplication::sendEvent(&w.frame, &refused);
     EXPECT_FALSE(refused.isAccepted());
+    EXPECT_TRUE(w.frame.ClosePending());
     w.state.busy = false;
     QCloseEvent accepted;
     QApplication::sendEvent(&w.frame, &accepted);
     EXPECT_TRUE(accepted.isAccepted());
+    EXPECT_FALSE(w.frame.ClosePending());
 }
 
 TEST(SernakWindow, ConnectionStatusCancelSetsTheFlag) {
