@@ -127,6 +127,29 @@ TEST(SernakChange, RefusedLfSensitivityShowsTheWarning) {
     EXPECT_EQ(link.Sounder().Parameter(sim::Field::LfGain), 100u);  // sentences 09 to 11 were taken
 }
 
+TEST(SernakChange, FieldsADialogDoesNotShowKeepTheValuesLastRead) {
+    SernakLink link;
+    link.Connect();
+    const std::int32_t lfBlankRead = link.Core().Sounder().Current().LfTxBlank;
+    // Changed at the front panel after the scan: HF Controls sends sentence
+    // 15 with the LF blanking as last read.
+    ASSERT_EQ(link.Sounder().SetParameter(sim::Field::LfTxBlank, static_cast<std::uint32_t>(lfBlankRead + 3)),
+              sim::SetOutcome::Accepted);
+    SounderSetup& d = link.Core().BeginChange();
+    d.HfTxBlank = 7;
+    EXPECT_EQ(link.Core().SendAndVerify(ChangeGroup::HfControls), ChangeOutcome::Verified);
+    EXPECT_EQ(link.Sounder().Parameter(sim::Field::LfTxBlank), static_cast<std::uint32_t>(lfBlankRead));
+    EXPECT_EQ(link.Sounder().Parameter(sim::Field::HfTxBlank), 7u);
+    EXPECT_EQ(link.Core().Status().Line(1), "HF Control parameter modifications were successful.");
+
+    // Overlays verify 24 and then read the primary channel (36) again.
+    ASSERT_EQ(link.Sounder().SetParameter(sim::Field::PrimaryChannel, 1), sim::SetOutcome::Accepted);
+    link.Core().BeginChange().GateOverlay = 0;
+    EXPECT_EQ(link.Core().SendAndVerify(ChangeGroup::PrinterOverlays), ChangeOutcome::Verified);
+    EXPECT_EQ(link.Core().Sounder().Current().PrimaryChannel, 1);
+    EXPECT_EQ(link.Core().Sounder().Current().GateOverlay, 0);
+}
+
 TEST(SernakChange, SyncExternalCancelledAtTheConfirmationSendsNothing) {
     SernakLink link;
     link.Connect();
