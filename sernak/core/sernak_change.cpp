@@ -2,6 +2,7 @@
 // dialog, the identification and the menu state.
 
 #include "sernak/core/sernak_core.h"
+#include "serial/firmware_identification.h"
 #include "serial/link_search.h"
 
 namespace velmora {
@@ -63,6 +64,34 @@ ChangeOutcome SernakCore::SendAndVerify(ChangeGroup group) {
     SetLine(1, verified ? spec.success : spec.warning);
     m_host.Repaint();
     return verified ? ChangeOutcome::Verified : ChangeOutcome::Failed;
+}
+
+std::vector<int> SernakCore::WholeSetupOrder(std::int32_t low, bool hfFitted, bool lfFitted) {
+    namespace flag = setup_flag;
+    std::vector<int> order = {1, 17, 18, 30, 31};
+    if ((low & flag::kLowNoCom4) == 0) order.push_back(20);
+    if (low & flag::kLowPrinter) order.insert(order.end(), {21, 26, 27});
+    if (low & flag::kLowSoundingSetup) {
+        order.insert(order.end(), {4, 5, 12, 13, 14, 15, 16, 33, 34, 35, 36, 40, 41, 42});
+        if (low & flag::kLowPingerMode) order.push_back(37);
+        if (low & (flag::kLowHfMultiplexer | flag::kLowLfMultiplexer)) order.push_back(32);
+        if (hfFitted) order.insert(order.end(), {6, 7, 8});
+        if (lfFitted) order.insert(order.end(), {9, 10, 11});
+        if (low & flag::kLowPrinter) order.insert(order.end(), {22, 23, 24, 25});
+    }
+    order.push_back(19);
+    return order;
+}
+
+bool SernakCore::SendWholeSetup() {
+    if (m_busy || m_linkState != kLinkOpen) return false;
+    BusyScope busy(*this);
+    bool written = true;
+    for (int number : WholeSetupOrder(m_flagsLow, m_hfFitted, m_lfFitted)) {
+        written = m_sounder->Set(number) && written;
+        if (CheckLinkLost()) return false;
+    }
+    return FollowCom3() && written;
 }
 
 ChangeOutcome SernakCore::RunDirect(const DirectCommand& command) {

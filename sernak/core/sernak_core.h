@@ -113,6 +113,12 @@ public:
     // record from the current one (fields a dialog does not show keep the
     // sounder's values).
     SounderSetup& BeginChange();
+    // Writes every group of the desired record the sounder has (the setup-file
+    // load), nothing queried, sentence 19 last, then the PC port follows COM3.
+    // False when a write could not go or the port could not follow.
+    bool SendWholeSetup();
+    // The set sentences SendWholeSetup sends for these flags, in order.
+    static std::vector<int> WholeSetupOrder(std::int32_t flagsLow, bool hfFitted, bool lfFitted);
     // A command without a dialog, with its confirmations.
     ChangeOutcome RunDirect(const DirectCommand& command);
     // "740 Identification": the stored identification as text lines.

@@ -150,6 +150,25 @@ TEST(SernakChange, FieldsADialogDoesNotShowKeepTheValuesLastRead) {
     EXPECT_EQ(link.Core().Sounder().Current().GateOverlay, 0);
 }
 
+TEST(SernakChange, WholeSetupSendsEveryGroupAndComThreeLast) {
+    EXPECT_EQ(SernakCore::WholeSetupOrder(0x0000, true, true), (std::vector<int>{1, 17, 18, 30, 31, 20, 19}));
+    EXPECT_EQ(SernakCore::WholeSetupOrder(0x8075, true, false),
+              (std::vector<int>{1, 17, 18, 30, 31, 21, 26, 27, 4, 5, 12, 13, 14, 15, 16, 33, 34, 35, 36, 40, 41, 42,
+                                37, 32, 6, 7, 8, 22, 23, 24, 25, 19}));
+    SernakLink link;
+    link.Connect();
+    SounderSetup& d = link.Core().BeginChange();
+    d.TVG = 3;
+    d.LogRate = 6;
+    d.Com3Baud = 19200;
+    EXPECT_TRUE(link.Core().SendWholeSetup());
+    EXPECT_EQ(link.Sounder().Parameter(sim::Field::TVG), 3u);
+    EXPECT_EQ(link.Core().Settings(), (LineSettings{19200, 8, 0, 0}));
+    ASSERT_TRUE(link.Core().Rescan());  // the load's read-back, at the new settings
+    EXPECT_EQ(link.Core().Sounder().Current().LogRate, 6);
+    EXPECT_EQ(link.Core().Sounder().Current().Com3Baud, 19200);
+}
+
 TEST(SernakChange, SyncExternalCancelledAtTheConfirmationSendsNothing) {
     SernakLink link;
     link.Connect();
