@@ -1,8 +1,8 @@
 #pragma once
 // The options of the `bathyra` program, parsed by a pure function.
 
-#include "bathyra/core/nmea_output.h"
 #include "bathyra/app/recorder_option.h"
+#include "bathyra/core/nmea_output.h"
 #include "bathyra/echo/display_options.h"
 #include "bathyra/recording/line_options.h"
 

@@ -1,5 +1,6 @@
 #include "sernak/app/headless_command.h"
 
+#include "sernak/core/sernak_commands.h"
 #include "serial/sentence_catalogue.h"
 
 #include <cstdio>
@@ -50,6 +51,10 @@ CommandLineOutcome ParseHeadlessCommand(std::span<const std::string_view> args, 
             headless = true;
             continue;
         }
+        if (arg == "--search") {
+            c.search = true;
+            continue;
+        }
         if (!arg.starts_with("--")) {
             words.push_back(arg);
             continue;
@@ -93,15 +98,31 @@ CommandLineOutcome ParseHeadlessCommand(std::span<const std::string_view> args, 
         }
     }
     if (!headless) {
-        error = "only the headless client is built so far: give --headless";
-        return CommandLineOutcome::Error;
+        if (!words.empty()) {
+            error = "commands need --headless";
+            return CommandLineOutcome::Error;
+        }
+        c.window = true;
+        return CommandLineOutcome::Run;
     }
     if (c.port.empty()) {
         error = "--port is required";
         return CommandLineOutcome::Error;
     }
+    if (words.size() == 1 && words[0] == "scan") {
+        c.scan = true;
+        return CommandLineOutcome::Run;
+    }
+    if (words.size() == 2 && words[0] == "command") {
+        if (!FindDirectCommand(words[1])) {
+            error = "unknown command '" + std::string(words[1]) + "' (sernak --help lists them)";
+            return CommandLineOutcome::Error;
+        }
+        c.command = std::string(words[1]);
+        return CommandLineOutcome::Run;
+    }
     if (words.size() != 2 || (words[0] != "query" && words[0] != "set")) {
-        error = "expected 'query NN' or 'set \"NN,fields\"'";
+        error = "expected 'scan', 'command NAME', 'query NN' or 'set \"NN,fields\"'";
         return CommandLineOutcome::Error;
     }
     c.query = words[0] == "query";
@@ -239,23 +260,37 @@ std::vector<std::string> DescribeQuery(int sentence, CSerialSounder& sounder) {
 }
 
 std::string HeadlessUsage() {
-    return R"(Usage: sernak --headless --port DEV [OPTION]... query NN
+    std::string usage = R"(Usage: sernak [--port DEV]
+       sernak --headless --port DEV [OPTION]... [--search] scan
+       sernak --headless --port DEV [OPTION]... [--search] command NAME
+       sernak --headless --port DEV [OPTION]... query NN
        sernak --headless --port DEV [OPTION]... set "NN,fields"
-Reads or changes one setting of the Velmora 740 over its COM3 sentence protocol.
+Reads and changes the setup of the Velmora 740 over its COM3 sentence protocol.
+Without --headless the window opens (on DEV when given).
 
       --port=DEV             COM1..COM15 or a device path (a pseudo-terminal too)
       --baud=N               300, 600, 1200, 2400, 4800, 9600, 19200, 38400 (default 19200)
       --parity=none|odd|even (default none)
       --data=7|8             data bits (default 8)
       --stop=1|2             stop bits (default 1)
+      --search               when those settings do not answer, try every setting
   -h, --help                 show this help and exit
   -V, --version              show the version and exit
 
-query NN prints the fields of sentence NN as name=value lines. set "NN,fields"
-sends the fields in the order of the sentence's reply (a text field takes the
-rest), then queries the sentence and prints what the sounder holds.
-Exit status: 0 success, 1 refusal, silence or a lost link, 2 usage error.
+scan reads the whole setup and prints one line per sentence, "NN name=value
+...". command NAME runs a menu command that needs no dialog, sends its
+sentences and verifies them by reading them back; the status lines go to
+stderr as they change. query NN prints the fields of sentence NN as name=value
+lines. set "NN,fields" sends the fields in the order of the sentence's reply
+(a text field takes the rest), then queries the sentence and prints what the
+sounder holds.
+Exit status: 0 success, 1 refusal, silence, a failed verification or a lost
+link, 2 usage error.
+
+Commands:
 )";
+    for (const DirectCommand& c : DirectCommands()) usage += "  " + c.name + "\n";
+    return usage;
 }
 
 }  // namespace velmora

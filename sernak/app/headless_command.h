@@ -15,7 +15,11 @@ namespace velmora {
 struct HeadlessCommand {
     std::string port;  // a COM name or a device path
     LineSettings settings{19200, 8, 0, 0};
-    bool query = false;  // query NN; otherwise set "NN,fields"
+    bool query = false;  // query NN; otherwise set "NN,fields" (or scan / command)
+    bool scan = false;   // scan: the whole setup
+    std::string command; // command NAME: a menu command without a dialog
+    bool search = false; // --search: search the line settings when the given ones fail
+    bool window = false; // no --headless: open the window
     int sentence = -1;
     std::string fields;  // after "NN," for a set
 };

@@ -1,14 +1,21 @@
-// sernak --headless: one query or one set-and-read-back of the sounder's COM3
-// sentence protocol, for support work and tests. (Sernak's window is built on
-// the same core.)
+// sernak: the window (Sernak's program), or headless: the scan, a command
+// without a dialog, one query or one set-and-read-back of the sounder's COM3
+// sentence protocol, for support work, scripts and tests.
 
+#include "common/profile.h"
 #include "platform/host/console_host.h"
 #include "platform/serial/com_port_names.h"
 #include "platform/serial/serial_port.h"
 #include "sernak/app/headless_command.h"
+#include "sernak/app/headless_session.h"
+#include "sernak/shell/sernak_host.h"
+#include "sernak/shell/sernak_program.h"
+#include "serial/link_search.h"
 #include "serial/sentence_catalogue.h"
 #include "serial/serial_sounder.h"
 #include "serial/status_lines.h"
+
+#include <QApplication>
 
 #include <cstdio>
 #include <cstring>
@@ -38,7 +45,10 @@ const char* FailureText(QueryFailure failure) {
 int Run(const HeadlessCommand& command) {
     ConsoleHost::Options hostOptions;
     hostOptions.prefix = std::string(kProgram) + ": ";
+    // A command named on the command line is its own confirmation.
+    hostOptions.answerOk = true;
     ConsoleHost host(hostOptions);
+    if (command.scan || !command.command.empty()) return RunCoreSession(command, host, stdout, stderr);
     SerialPort port;
     std::string error;
     if (!port.Open(SerialDevicePath(command.port), error)) return Fail(error.c_str());
@@ -60,7 +70,7 @@ int Run(const HeadlessCommand& command) {
     if (command.sentence == 19) {
         // COM3 now runs at the new settings: follow it once the sentence has left.
         const SounderSetup& d = sounder.Desired();
-        const LineSettings moved{d.Com3Baud, d.Com3DataFormat == 0 ? 8 : 7, d.Com3Parity, d.Com3DataFormat == 0 ? 0 : 2};
+        const LineSettings moved = Com3LineSettings(d.Com3Baud, d.Com3Parity, d.Com3DataFormat);
         if (!port.ChangeSettingsAfterOutput(moved)) return Fail("cannot follow COM3 to its new settings");
     }
     if (!sounder.Query(command.sentence)) return Fail(FailureText(sounder.LastFailure()));
@@ -88,6 +98,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram, error.c_str(), kProgram);
         return 2;
     case CommandLineOutcome::Run: break;
+    }
+    if (command.window) {
+        QApplication application(argc, argv);
+        SernakHost host;
+        Profile profile(Profile::PathFor("Sernak"));
+        SernakProgram program(host, profile);
+        program.Frame().show();
+        program.Start(command.port.empty() ? std::string() : SerialDevicePath(command.port), command.port.empty());
+        return application.exec();
     }
     return Run(command);
 }

@@ -1,0 +1,90 @@
+#include "sernak/shell/sernak_program.h"
+
+#include "sernak/shell/connection_status_dialog.h"
+#include "sernak/shell/port_dialogs.h"
+#include "sernak/shell/status_lines_view.h"
+
+namespace velmora {
+
+SernakProgram::SernakProgram(SernakHost& host, Profile& profile) : m_host(host), m_profile(profile), m_core(host) {
+    SernakFrame::Commands commands;
+    commands.state = [this] { return m_core.Menu(); };
+    commands.current = [this]() -> const SounderSetup& { return m_core.Sounder().Current(); };
+    commands.run = [this](MenuItem item) { Run(item); };
+    commands.mayClose = [this] { return !m_core.Busy(); };
+    m_frame = std::make_unique<SernakFrame>(m_core.Status(), std::move(commands));
+    m_host.SetWindow(m_frame.get());
+    m_host.SetClient(this);
+    m_core.SetStatusObserver([this](int, const std::string&) { m_frame->View()->update(); });
+    m_core.ReadProfile(m_profile);
+}
+
+SernakProgram::~SernakProgram() {
+    m_core.WriteProfile(m_profile);
+    const FileError error = m_profile.Save();
+    if (error) m_host.ShowMessage(std::string(error.text()), MessageIcon::Warning);
+    m_core.CloseLink();
+    m_host.SetClient(nullptr);
+    m_host.SetWindow(nullptr);
+}
+
+void SernakProgram::WithStatusDialog(const std::function<void()>& exchange) {
+    ConnectionStatusDialog dialog([this] { m_core.Abort(); }, m_frame.get());
+    m_core.SetProgressSink([&dialog](std::string_view text) { dialog.SetAttempt(text); });
+    dialog.show();
+    exchange();
+    m_core.SetProgressSink({});
+}
+
+int SernakProgram::Start(const std::string& namedPort, bool askSelection) {
+    m_core.BuildPortList(namedPort);
+    if (!namedPort.empty()) m_core.SetPortPath(namedPort);
+    bool ok = true;
+    if (askSelection) {
+        InitialPortSelectionDialog dialog(m_core.PortList(), m_core.SelectedIndex(), m_frame.get());
+        ok = dialog.exec() == QDialog::Accepted;
+        // No selection counts as a port that cannot be opened.
+        if (ok && !m_core.SelectPort(dialog.Selected())) m_core.SetPortPath({});
+    }
+    WithStatusDialog([&] { m_core.EstablishLink(ok); });
+    m_frame->RefreshMenus();
+    if (m_frame->ClosePending()) m_frame->close();
+    return m_core.LinkState();
+}
+
+void SernakProgram::PcPort() {
+    m_core.ClearLines();
+    if (m_core.LinkState() == kLinkOpen) m_core.CloseLink();
+    m_core.BuildPortList(m_core.PortPath());
+    PcPortDialog dialog(m_core.PortList(), m_core.PortPath(), m_core.Settings(), m_frame.get());
+    std::string path = m_core.PortPath();
+    LineSettings settings = m_core.Settings();
+    if (dialog.exec() == QDialog::Accepted) {
+        path = dialog.Path();
+        settings = dialog.Settings();
+    }
+    m_core.ReconnectPcPort(path, settings);
+}
+
+void SernakProgram::Run(MenuItem item) {
+    if (m_core.Busy()) return;
+    if (item == MenuItem::Exit) {
+        m_frame->close();
+    } else if (item == MenuItem::PcPort) {
+        PcPort();
+    } else if (item == MenuItem::Rescan) {
+        if (MenuEnabled(item, m_core.Menu())) WithStatusDialog([this] { m_core.Rescan(); });
+    } else if (item == MenuItem::Identification) {
+        std::string text;
+        for (const auto& line : m_core.IdentificationLines()) text += line + "\n";
+        if (MenuEnabled(item, m_core.Menu())) m_host.ShowMessage(text, MessageIcon::Information);
+    } else if (const auto direct = DirectCommandFor(item)) {
+        m_core.RunDirect(*direct);
+    }
+    // The commands with a dialog, setup files and firmware are not built here yet.
+    m_frame->View()->update();
+    m_frame->RefreshMenus();
+    if (m_frame->ClosePending()) m_frame->close();
+}
+
+}  // namespace velmora
