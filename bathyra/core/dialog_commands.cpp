@@ -19,7 +19,6 @@ std::optional<CommandState> DialogCommandState(int commandId, const SounderMenuC
     case kTrackingGate:
     case kEventMarks:
     case kDate:
-    case kSyncTime:
     case kCom1:
     case kCom2:
     case kCom3:
@@ -60,10 +59,6 @@ bool NotBuiltYet(int commandId) {
     switch (commandId) {
     case kRecorderSetup:
     case kHardcopy:
-    case kDate:
-    case kSyncTime:
-    case kIdentification:
-    case kTechSupport:
         return true;
     default: return false;
     }

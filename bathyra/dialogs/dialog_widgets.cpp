@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -89,6 +90,27 @@ void ModelessDialog::closeEvent(QCloseEvent* event) {
         return;
     }
     QDialog::closeEvent(event);
+}
+
+QLabel* NamedLabel(std::string_view text, int id, QWidget* parent) {
+    auto* label = new QLabel(Q(text), parent);
+    label->setObjectName(id != 0 ? IdName(id) : Q(text));
+    return label;
+}
+
+QHBoxLayout* OkRow(QDialog* dialog, bool cancel, std::string_view okLabel) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    QPushButton* ok = MakeButton(okLabel, dialog);
+    ok->setDefault(true);
+    row->addWidget(ok);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    if (cancel) {
+        QPushButton* button = MakeButton("Cancel", dialog);
+        row->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::reject);
+    }
+    return row;
 }
 
 }  // namespace velmora

@@ -10,6 +10,7 @@
 #include <string_view>
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -42,6 +43,12 @@ QRadioButton* MakeRadio(std::string_view label, int id, QWidget* parent);
 QLabel* MakeValueText(int id, QWidget* parent, Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter);
 // A button named by its label ("OK", "Cancel", "Test", "Clear All").
 QPushButton* MakeButton(std::string_view label, QWidget* parent);
+
+// A label named by its identifier, or by its text when it has none (id 0).
+QLabel* NamedLabel(std::string_view text, int id, QWidget* parent);
+// A row of buttons at the right: "OK" (the default, accepts) and, when
+// `cancel`, "Cancel" (rejects). `okLabel` names the first button.
+QHBoxLayout* OkRow(QDialog* dialog, bool cancel, std::string_view okLabel = "OK");
 
 // Sets a check box without calling its handlers.
 void ShowChecked(QCheckBox* box, bool checked);

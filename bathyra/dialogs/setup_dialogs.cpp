@@ -21,27 +21,6 @@ constexpr int kIntervalMax = 3600;
 constexpr int kPingIntervalMin = 2;
 constexpr int kPingIntervalMax = 5000;
 
-QLabel* NamedLabel(std::string_view text, int id, QWidget* parent) {
-    auto* label = new QLabel(Q(text), parent);
-    label->setObjectName(id != 0 ? IdName(id) : Q(text));
-    return label;
-}
-
-QHBoxLayout* OkRow(QDialog* dialog, bool cancel) {
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    QPushButton* ok = MakeButton("OK", dialog);
-    ok->setDefault(true);
-    row->addWidget(ok);
-    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    if (cancel) {
-        QPushButton* button = MakeButton("Cancel", dialog);
-        row->addWidget(button);
-        QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::reject);
-    }
-    return row;
-}
-
 // The edit's value when it is acceptable to its validator.
 std::optional<int> AcceptableValue(const QLineEdit* edit) {
     if (!edit->hasAcceptableInput()) return std::nullopt;

@@ -1,6 +1,7 @@
 #include "bathyra/shell/bathyra_program.h"
 
 #include "bathyra/core/command_ids.h"
+#include "bathyra/core/parameter_blocks.h"
 #include "bathyra/dialogs/line_file_setup_dialog.h"
 #include "bathyra/shell/echogram_widget.h"
 #include "bathyra/shell/host_description.h"
@@ -66,6 +67,12 @@ bool BathyraProgram::Start(const SimulatedBusFactory& makeSimulator, const char*
 
     m_pViewWidget = new EchogramWidget(m_Display.Surfaces(), [this](int w, int h) { m_Display.OnSize(w, h); });
     m_Display.SetRepaint([widget = m_pViewWidget] { widget->update(); });
+    MeasurementLink measurement;
+    measurement.pingerMode = [this] { return m_pView && m_pView->Sounder().InA(parms_a::PingerModeFlag) == 1; };
+    measurement.soundSpeed = [this] { return m_pView ? m_pView->Sounder().InA(parms_a::SoundSpeed) : 0u; };
+    measurement.units = [this] { return m_pView ? m_pView->Sounder().InA(parms_a::Units) : 0u; };
+    measurement.showText = [this](const std::string& text) { m_pFrame->SetMeasurementText(text); };
+    m_pViewWidget->SetMeasurementLink(std::move(measurement));
     m_Host.SetView(m_pViewWidget);
     m_pFrame->SetView(m_pViewWidget);
     m_pFrame->ShowPlaced();

@@ -99,4 +99,15 @@ HostFacts ReadHostFacts() {
     return facts;
 }
 
+std::string TechSupportText(const HostDescription& host) {
+    std::string text = "For Tech Support, contact:\n\n";
+    text += kSupportContact;
+    text += "\n\nDetected OS Info:\n";
+    for (const std::string& line : host.lines) {
+        text += line;
+        text += '\n';
+    }
+    return text;
+}
+
 }  // namespace velmora

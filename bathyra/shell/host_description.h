@@ -36,4 +36,11 @@ HostDescription DescribeHost(const HostFacts& facts);
 // Asks this system (uname and /etc/os-release).
 HostFacts ReadHostFacts();
 
+// The "Tech Support" box: "For Tech Support, contact:", the support contact,
+// then "Detected OS Info:" and the four description lines.
+inline constexpr std::string_view kSupportContact =
+    "Velmora Engineering Limited\nCustomer Support\n(quote the unit serial number and the\n"
+    "firmware versions from 740 Identification)";
+std::string TechSupportText(const HostDescription& host);
+
 }  // namespace velmora

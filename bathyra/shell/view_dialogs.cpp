@@ -8,6 +8,7 @@
 #include "bathyra/dialogs/serial_dialogs.h"
 #include "bathyra/dialogs/setup_dialogs.h"
 #include "bathyra/dialogs/sounder_control_dialog.h"
+#include "bathyra/shell/host_description.h"
 
 #include <QDialog>
 
@@ -84,6 +85,24 @@ bool ViewDialogs::OnCommand(int commandId) {
         }
     }
     switch (commandId) {
+    case kDate:
+        OpenModal(new DateSetDialog(m_pView->IncomingDate(), m_parent), [this](QDialog& d) {
+            const auto& date = static_cast<DateSetDialog&>(d);
+            m_pView->SendDate(date.Setting(), date.SyncToPc());
+        });
+        return true;
+    case kIdentification:
+        if (IsClosing(m_identification)) delete m_identification.data();
+        if (!m_identification) {
+            m_identification = new IdentificationDialog(IdentificationRows(m_pView->Sounder()),
+                                                        [this] { Post(view_message::kIdentificationClosed); }, m_parent);
+        }
+        m_identification->show();
+        m_identification->raise();
+        return true;
+    case kTechSupport:
+        m_host.ShowMessage(TechSupportText(DescribeHost(ReadHostFacts())), MessageIcon::Information);
+        return true;
     case kContrast:
         if (IsClosing(m_contrast)) delete m_contrast.data();
         if (!m_contrast) {
@@ -264,6 +283,7 @@ void ViewDialogs::OnDialogClosed(int message) {
     case view_message::kEventMarksClosed: close(m_eventMarks); break;
     case view_message::kTrackingGateClosed: close(m_trackingGate); break;
     case view_message::kPingerModeClosed: close(m_pingerMode); break;
+    case view_message::kIdentificationClosed: close(m_identification); break;
     default: break;
     }
 }
@@ -278,6 +298,7 @@ void ViewDialogs::CloseDialogs() {
     }
     delete m_contrast.data();
     delete m_eventMarks.data();
+    delete m_identification.data();
     delete m_trackingGate.data();
     delete m_pingerMode.data();
     delete m_modal.data();

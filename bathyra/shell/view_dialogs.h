@@ -9,6 +9,7 @@
 #include "bathyra/core/bathyra_view.h"
 #include "bathyra/core/control_dialogs.h"
 #include "bathyra/core/hand_over.h"
+#include "bathyra/dialogs/clock_dialogs.h"
 #include "bathyra/dialogs/display_dialogs.h"
 #include "bathyra/dialogs/setup_dialogs.h"
 
@@ -56,6 +57,7 @@ public:
     EventMarksDialog* EventMarks() const { return m_eventMarks; }
     PingerModeDialog* PingerMode() const { return m_pingerMode; }
     TrackingGateDialog* TrackingGate() const { return m_trackingGate; }
+    IdentificationDialog* Identification() const { return m_identification; }
     // The modal dialog open now, if any.
     QDialog* Modal() const { return m_modal; }
 
@@ -78,6 +80,7 @@ private:
     QPointer<PingerModeDialog> m_pingerMode;
     QPointer<TrackingGateDialog> m_trackingGate;
     QPointer<QDialog> m_modal;
+    QPointer<IdentificationDialog> m_identification;
 };
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 // range text.
 
 #include "bathyra/core/clock_and_date.h"
+#include "bathyra/core/range_measurement.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,25 @@ TEST(ClockAndDate, RangeMeasurementText) {
     EXPECT_EQ(RangeMeasurementText(-300, 4921, 600, 1), "  1230 ft");
     EXPECT_EQ(RangeMeasurementText(0, 820, 600, 2), "     0 fm");
     EXPECT_EQ(RangeMeasurementText(10, 1500, 0, 0), std::nullopt);  // no client height: nothing to divide by
+}
+
+// The mouse in the view: only pinger mode starts a measurement; the text needs
+// both points inside the view; a double click clears it.
+TEST(RangeMeasurementTest, MouseStepsAndTheText) {
+    RangeMeasurement m;
+    EXPECT_FALSE(m.Press({10, 100}, false));  // outside pinger mode the button does nothing
+    EXPECT_FALSE(m.Dragging());
+    EXPECT_EQ(m.Text(800, 600, 1500, 0), std::nullopt);
+
+    EXPECT_TRUE(m.Press({10, 100}, true));
+    EXPECT_TRUE(m.Move({12, 250}));
+    EXPECT_TRUE(m.Release({12, 400}));
+    EXPECT_FALSE(m.Move({12, 500}));  // not dragging any more
+    EXPECT_EQ(m.Text(800, 600, 1500, 0), "   375 m");
+    EXPECT_EQ(m.Text(800, 300, 1500, 0), std::nullopt);  // the current point left the view
+    m.Clear();
+    EXPECT_EQ(m.Start().x, -1);
+    EXPECT_EQ(m.Text(800, 600, 1500, 0), std::nullopt);
 }
 
 }  // namespace

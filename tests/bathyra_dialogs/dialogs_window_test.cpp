@@ -3,25 +3,31 @@
 #include "bathyra/app/simulated_bus.h"
 #include "bathyra/core/command_ids.h"
 #include "bathyra/core/control_values.h"
+#include "bathyra/core/view_messages.h"
+#include "bathyra/dialogs/clock_dialogs.h"
 #include "bathyra/dialogs/display_dialogs.h"
 #include "bathyra/dialogs/line_file_setup_dialog.h"
 #include "bathyra/dialogs/serial_dialogs.h"
 #include "bathyra/dialogs/setup_dialogs.h"
 #include "bathyra/dialogs/sounder_control_dialog.h"
+#include "bathyra/scsi/identification_block.h"
 #include "bathyra/shell/bathyra_program.h"
+#include "bathyra/shell/echogram_widget.h"
 #include "simulator/in_process_simulator.h"
+#include "platform/host/scripted_host.h"
+#include "support/modal_answerer.h"
 #include "support/temp_dir.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QSpinBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -35,15 +41,7 @@ namespace {
 
 using namespace command_id;
 
-bool RunUntil(const std::function<bool()>& done, int timeoutMs = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using test::RunUntil;
 
 template <typename T>
 T* Child(QWidget* dialog, int id) {
@@ -70,6 +68,8 @@ protected:
         options.fast = true;
         options.simModel = model;
         auto program = std::make_unique<BathyraProgram>(options, m_dir.file("Bathyra.ini"));
+        // Message boxes are answered by the script, never as modal windows.
+        program->Host().SetAnswers(&m_answers);
         std::string error;
         EXPECT_TRUE(program->Start(factory, nullptr, error)) << error;
         return program;
@@ -121,6 +121,7 @@ protected:
     }
 
     test::TempDir m_dir;
+    ScriptedHost m_answers;
 };
 
 TEST_F(DialogsWindowTest, GainUpTwiceBeforeTheAnswerRaisesItByOne) {
@@ -333,20 +334,12 @@ TEST_F(DialogsWindowTest, ADialogOpenAtExitReopensAtItsRectangle) {
 }
 
 TEST_F(DialogsWindowTest, ToolbarCommandsBehaveAsTheMenu) {
-    // The failed search says so in a message box: answered with OK.
-    std::vector<std::string> messages;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            messages.push_back(box->text().toStdString());
-            box->done(QMessageBox::Ok);
-        }
-    });
-    answer.start(20);
+    // The failed search says so in a message box, answered by the script.
     {
         auto program = Start(SimModel::None);  // no sounder: the dialog commands stay disabled
         ASSERT_TRUE(RunUntil([&] {
-            return program->HasView() && program->View().LastResult() == SounderResult::NotFound && !messages.empty();
+            return program->HasView() && program->View().LastResult() == SounderResult::NotFound &&
+                   !m_answers.MessageTexts().empty();
         }));
         for (int id : {kControls, kHf, kLf, kRangeSetup, kBarCheck}) {
             program->Frame().RefreshCommandStates();
@@ -437,22 +430,24 @@ TEST_F(DialogsWindowTest, StartLineModifiesTheAsciiItems) {
     auto program = Start(SimModel::Dual);
     ASSERT_TRUE(RunUntil([&] { return Ready(*program); }));
     std::vector<std::string> seen;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
+    // Each modal answered in its turn: the formatting dialog opens from within Line File Setup.
+    test::ModalAnswerer answerer([&](QWidget* modal) {
         if (auto* setup = dynamic_cast<LineFileSetupDialog*>(modal)) {
             seen.push_back("setup");
             if (!setup->findChild<QCheckBox*>("ascii")->isChecked()) setup->findChild<QCheckBox*>("ascii")->click();
             setup->findChild<QCheckBox*>("modifyAscii")->click();
             setup->accept();
-        } else if (auto* format = dynamic_cast<DepthFormatDialog*>(modal)) {
+            return true;
+        }
+        if (auto* format = dynamic_cast<DepthFormatDialog*>(modal)) {
             seen.push_back(format->Model().Mode() == DepthFormatMode::AsciiFile ? "ascii format" : "sounder format");
             seen.push_back(format->findChild<QCheckBox*>("1139")->isEnabled() ? "depth1 enabled" : "depth1 disabled");
             format->findChild<QCheckBox*>("1132")->click();
             format->accept();
+            return true;
         }
+        return false;
     });
-    answer.start(20);
     ASSERT_FALSE(program->LineFiles()->Writers().FileSubs().DepthItems()[DepthItem::RecordNumber]);
     Trigger(*program, kStartLine);
     ASSERT_TRUE(RunUntil([&] { return program->LineFiles()->Recording(); }));
@@ -460,6 +455,83 @@ TEST_F(DialogsWindowTest, StartLineModifiesTheAsciiItems) {
     EXPECT_TRUE(program->LineFiles()->Writers().FileSubs().DepthItems()[DepthItem::RecordNumber]);
     Trigger(*program, kEndLine);
     program->Frame().close();
+}
+
+// --- The clock, the identification and the support box ---
+
+TEST_F(DialogsWindowTest, SyncTimeDateIdentificationAndTechSupportFromTheMenus) {
+    auto program = Start(SimModel::Dual);
+    ASSERT_TRUE(RunUntil([&] { return Ready(*program); }));
+    BathyraProgram& p = *program;
+
+    // Sync Time against the simulator's clock, which runs with the PC's.
+    m_answers.QueueOkCancel(true);
+    Trigger(p, kSyncTime);
+    ASSERT_TRUE(RunUntil([&] { return !p.View().TimeSyncInProgress(); }));
+    EXPECT_EQ(m_answers.MessageTexts(), std::vector<std::string>{"Time synchronization succeeded."});
+
+    // Date Set: February 30 in 2001 goes out as the 28th.
+    Trigger(p, kDate);
+    auto* date = dynamic_cast<DateSetDialog*>(p.Dialogs().Modal());
+    ASSERT_NE(date, nullptr);
+    date->findChild<QComboBox*>("month")->setCurrentIndex(1);
+    date->findChild<QSpinBox*>("year")->setValue(2001);
+    date->findChild<QSpinBox*>("day")->setValue(30);
+    EXPECT_EQ(date->findChild<QSpinBox*>("day")->value(), 28);
+    date->findChild<QPushButton*>("Send")->click();
+    ASSERT_TRUE(RunUntil([&] { return p.View().Sounder().InB(parms_b::Year) == 2001; }));
+    EXPECT_EQ(p.View().Sounder().InB(parms_b::Day), 28u);
+    EXPECT_EQ(p.View().Sounder().InB(parms_b::Month), 2u);
+
+    // 740 Identification: modeless, one at a time, closed by its OK.
+    Trigger(p, kIdentification);
+    Trigger(p, kIdentification);
+    IdentificationDialog* id = p.Dialogs().Identification();
+    ASSERT_NE(id, nullptr);
+    EXPECT_TRUE(id->isVisible());
+    EXPECT_EQ(id->findChild<QLabel*>("MPM Firmware Version #: value")->text().toStdString(),
+              std::string(p.View().Sounder().IdText(ident_field::kMpmVersion)));
+    id->findChild<QPushButton*>("OK")->click();
+    ASSERT_TRUE(RunUntil([&] { return p.Dialogs().Identification() == nullptr; }));
+
+    // Tech Support: the contact, then the host's four lines.
+    Trigger(p, kTechSupport);
+    const std::string support = m_answers.MessageTexts().back();
+    EXPECT_EQ(support.rfind("For Tech Support, contact:\n", 0), 0u) << support;
+    EXPECT_NE(support.find("Detected OS Info:\n"), std::string::npos);
+    p.Frame().close();
+}
+
+// In pinger mode the left button measures the range between two rows of the
+// echogram; outside it the button does nothing.
+TEST_F(DialogsWindowTest, PingerModeRangeMeasurementWithTheMouse) {
+    auto program = Start(SimModel::Dual, FullSimulator);
+    ASSERT_TRUE(RunUntil([&] { return Ready(*program); }));
+    BathyraProgram& p = *program;
+    EchogramWidget* view = p.ViewWidget();
+    const auto mouse = [view](QEvent::Type type, int x, int y) {
+        const QPointF at(x, y);
+        QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &event);
+        view->repaint();
+    };
+    mouse(QEvent::MouseButtonPress, 20, 10);
+    EXPECT_FALSE(view->Measurement().Dragging());
+
+    p.View().Sounder().SetOutA(parms_a::PingerModeFlag, 1);
+    p.Host().PostMessage(PostedMessage{view_message::kExchangeA, 0, 0});
+    ASSERT_TRUE(RunUntil([&] { return p.View().Sounder().InA(parms_a::PingerModeFlag) == 1; }));
+    mouse(QEvent::MouseButtonPress, 20, 10);
+    mouse(QEvent::MouseMove, 25, 60);
+    mouse(QEvent::MouseButtonRelease, 25, 10 + view->height() / 4);
+    const auto expected = RangeMeasurementText(view->height() / 4, p.View().Sounder().InA(parms_a::SoundSpeed),
+                                               view->height(), p.View().Sounder().InA(parms_a::Units));
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(p.Frame().MeasurementPane()->text().toStdString(), *expected);
+    mouse(QEvent::MouseButtonDblClick, 25, 30);
+    EXPECT_EQ(p.Frame().MeasurementPane()->text().toStdString(), "");
+    p.Frame().close();
 }
 
 }  // namespace

@@ -63,6 +63,15 @@ TEST(HostDescription, LongTextsAreCut) {
     EXPECT_LE(d.statusText.size(), 64u);
 }
 
+TEST(HostDescription, TechSupportTextEndsWithTheFourLines) {
+    const std::string text = TechSupportText(DescribeHost(DebianFacts()));
+    EXPECT_EQ(text.rfind("For Tech Support, contact:\n", 0), 0u);
+    const std::string tail = "Detected OS Info:\nDebian GNU/Linux 12 (bookworm)\nLinux x86_64\n6.1.0\n"
+                             "#1 SMP PREEMPT_DYNAMIC Debian 6.1.76-1 (2024-02-01)\n";
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+}
+
 TEST(HostDescription, ThisSystemIsKnown) {
     const HostDescription d = DescribeHost(ReadHostFacts());
     EXPECT_NE(d.statusText, "OS: Unknown");
