@@ -11,9 +11,9 @@
 #include "bathyra/recording/plug/line_file_recording.h"
 #include "bathyra/recording/plug/recent_depths_log.h"
 #include "bathyra/shell/main_frame.h"
-#include "bathyra/shell/qt_host.h"
 #include "bathyra/shell/view_dialogs.h"
 #include "common/profile.h"
+#include "platform/qt/qt_host.h"
 #include "platform/scsi/aspi_manager.h"
 
 #include <memory>
@@ -59,7 +59,7 @@ private:
     Profile m_Profile;
     std::unique_ptr<ScsiBusModel> m_pBus;
     std::unique_ptr<AspiManager> m_pManager;
-    QtHost m_Host;
+    QtHost m_Host{kBathyraTitle};
     RecentDepthsLogFile m_RecentDepths;  // before the view, which writes into it
     SurveyOutputOptions m_SurveyOutputs;  // the data link and NMEA output the view starts
     EchoDisplay m_Display;

@@ -3,7 +3,7 @@
 #include "bathyra/app/headless_run.h"
 #include "bathyra/app/simulated_bus.h"
 #include "bathyra/shell/bathyra_program.h"
-#include "bathyra/shell/qt_host.h"
+#include "platform/qt/qt_host.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -5,7 +5,7 @@
 #include "bathyra/shell/menu_table.h"
 #include "bathyra/shell/host_description.h"
 #include "bathyra/shell/program_icon.h"
-#include "bathyra/shell/qt_host.h"
+#include "platform/qt/qt_host.h"
 
 #include <QAction>
 #include <QApplication>

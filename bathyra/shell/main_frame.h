@@ -23,6 +23,8 @@ class QTimer;
 
 namespace velmora {
 
+inline constexpr const char* kBathyraTitle = "Bathyra";
+
 struct MenuNode;
 
 inline constexpr std::string_view kMainWindowSection = "Main Window";

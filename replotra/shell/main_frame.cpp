@@ -2,7 +2,7 @@
 
 #include "replotra/core/command_ids.h"
 #include "replotra/core/replay_settings.h"
-#include "replotra/shell/replotra_qt_host.h"
+#include "platform/qt/qt_host.h"
 
 #include <QAction>
 #include <QApplication>

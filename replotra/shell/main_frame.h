@@ -21,6 +21,8 @@ class QToolBar;
 
 namespace velmora::replotra_shell {
 
+inline constexpr const char* kReplotraTitle = "Replotra";
+
 inline constexpr std::string_view kMainWindowSection = "Main Window";
 
 struct CommandEnabling {

@@ -5,12 +5,12 @@
 // them without racing a modal loop.
 
 #include "common/profile.h"
+#include "platform/qt/qt_host.h"
 #include "replotra/core/replotra_view.h"
 #include "replotra/shell/data_window.h"
 #include "replotra/shell/echo_view_widget.h"
 #include "replotra/shell/main_frame.h"
 #include "replotra/shell/progress_window.h"
-#include "replotra/shell/replotra_qt_host.h"
 
 #include <QPointer>
 
@@ -45,7 +45,7 @@ public:
     CMainFrame& Frame() { return *m_pFrame; }
     EchoViewWidget& View() { return *m_pView; }
     CReplotraView& Core() { return *m_pCore; }
-    ReplotraQtHost& Host() { return m_host; }
+    QtHost& Host() { return m_host; }
     const Profile& Settings() const { return m_profile; }
     DataWindow* Window(DataWindowKind kind) const { return m_windows[static_cast<std::size_t>(kind)]; }
 
@@ -57,7 +57,7 @@ private:
     void OnWindowClosed(DataWindowKind kind, const ScreenRect& rect);
     void FillWindows(int column);
 
-    ReplotraQtHost m_host;
+    QtHost m_host{kReplotraTitle};
     Profile m_profile;
     std::unique_ptr<CReplotraView> m_pCore;
     std::unique_ptr<CMainFrame> m_pFrame;

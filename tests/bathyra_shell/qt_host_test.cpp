@@ -1,4 +1,4 @@
-#include "bathyra/shell/qt_host.h"
+#include "platform/qt/qt_host.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ void ProcessFor(int milliseconds) {
 }
 
 TEST(QtHost, PostedMessagesAreHandledOneAtATimeInArrivalOrder) {
-    QtHost host;
+    QtHost host("Bathyra");
     Client client(host);
     host.SetClient(&client);
     host.PostMessage({1, 0, 0});
@@ -48,7 +48,7 @@ TEST(QtHost, PostedMessagesAreHandledOneAtATimeInArrivalOrder) {
 }
 
 TEST(QtHost, DispatchOnePendingTakesTheOldestAndTheQueuedEventFindsNothingLeft) {
-    QtHost host;
+    QtHost host("Bathyra");
     Client client(host);
     host.SetClient(&client);
     host.PostMessage({2, 0, 0});
@@ -61,7 +61,7 @@ TEST(QtHost, DispatchOnePendingTakesTheOldestAndTheQueuedEventFindsNothingLeft) 
 }
 
 TEST(QtHost, TimersKeepTheirIdsAndStop) {
-    QtHost host;
+    QtHost host("Bathyra");
     Client client(host);
     host.SetClient(&client);
     EXPECT_EQ(host.StartTimer(1, 10), 1);

@@ -1,8 +1,9 @@
 #pragma once
-// The host of Bathyra's window: message boxes and questions as modal Qt
-// dialogs with their icons, file choosers, the wait cursor with the mouse held
-// by the view, repaint of the view, timers as QTimers with their ids, and
-// posted messages as queued events handled one at a time in arrival order.
+// The host of a program's window: message boxes (captioned with the program's
+// title) and questions as modal Qt dialogs with their icons, file choosers,
+// the wait cursor with the mouse held by the view, repaint of the view, timers
+// as QTimers with their ids, posted messages as queued events handled one at a
+// time in arrival order, and watched descriptors served from the event loop.
 
 #include "platform/host/host.h"
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 class QSocketNotifier;
 class QTimer;
@@ -19,12 +21,12 @@ class QWidget;
 
 namespace velmora {
 
-inline constexpr const char* kBathyraTitle = "Bathyra";
-
 class QtHost final : public QObject, public Host {
 public:
-    QtHost();
+    // `title` captions the message boxes: the program's name.
+    explicit QtHost(std::string title);
     ~QtHost() override;
+    const std::string& Title() const { return m_title; }
 
     // The window message boxes belong to and that the mouse is held by; the
     // view repainted by Repaint().
@@ -60,6 +62,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    std::string m_title;
     HostClient* m_client = nullptr;
     QWidget* m_window = nullptr;
     QWidget* m_view = nullptr;

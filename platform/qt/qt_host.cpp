@@ -1,4 +1,4 @@
-#include "bathyra/shell/qt_host.h"
+#include "platform/qt/qt_host.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -33,9 +33,11 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// The request's filter, else its initial name when that is a pattern ("*.vmb"), then all files.
 QString FilterOf(const FileDialogSpec& request) {
-    const QString pattern = ToQString(request.filter.empty() ? std::string_view("*") : std::string_view(request.filter));
-    return pattern + ";;*";
+    std::string_view pattern = request.filter;
+    if (pattern.empty()) pattern = request.initialName.find('*') != std::string::npos ? request.initialName : "*";
+    return ToQString(pattern) + ";;*";
 }
 
 std::optional<std::string> Chosen(const QString& path) {
@@ -47,7 +49,7 @@ std::optional<std::string> Chosen(const QString& path) {
 
 }  // namespace
 
-QtHost::QtHost() = default;
+QtHost::QtHost(std::string title) : m_title(std::move(title)) {}
 
 QtHost::~QtHost() {
     for (auto& [id, timer] : m_timers) {
@@ -63,7 +65,7 @@ void QtHost::ShowMessage(std::string_view text, MessageIcon icon) {
         m_answers->ShowMessage(text, icon);
         return;
     }
-    QMessageBox box(ToQtIcon(icon), kBathyraTitle, ToQString(text), QMessageBox::Ok, m_window);
+    QMessageBox box(ToQtIcon(icon), ToQString(m_title), ToQString(text), QMessageBox::Ok, m_window);
     box.exec();
 }
 
@@ -76,8 +78,12 @@ bool QtHost::AskOkCancel(std::string_view caption, std::string_view text) {
 
 std::optional<std::string> QtHost::ChooseOpenFile(const FileDialogSpec& request) {
     if (m_answers) return m_answers->ChooseOpenFile(request);
-    return Chosen(QFileDialog::getOpenFileName(m_window, ToQString(request.caption), ToQString(request.initialName),
-                                               FilterOf(request)));
+    QFileDialog dialog(m_window, ToQString(request.caption), QString(), FilterOf(request));
+    dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return Chosen(dialog.selectedFiles().front());
 }
 
 std::optional<std::string> QtHost::ChooseSaveFile(const FileDialogSpec& request) {
