@@ -196,7 +196,6 @@ ParsedCommandLine ParseBathyraCommandLine(std::span<const std::string_view> args
     if (o.rcTickMs && o.remoteControl.empty()) return Fail("--rc-tick-ms needs --remote-control");
     if (o.syncTime && !o.headless) return Fail("--sync-time needs --headless (in the window, use Setup, Sync Time)");
     if (!o.loadTag.empty() && !o.headless) return Fail("--load-tag needs --headless (in the window, use Upgrades, Load Tag)");
-    if (o.recorder && !o.headless) return Fail("--recorder needs --headless (in the window, use Recorder Setup and Hardcopy)");
     return result;
 }
 
@@ -236,8 +235,10 @@ std::string BathyraUsage() {
            "                      once it runs (progress on standard error), then identify it again\n"
            "  --nmea-udp HOST:PORT  send NMEA depth sentences (SDDBT, SDDPT) over UDP, one\n"
            "                      datagram per ping, for this run (see docs/nmea-output.md)\n"
-           "  --recorder SPEC     with --headless: print every ping on a thermal recorder (Hardcopy):\n"
-           "                      emulated:PAPER.png[,model=9800|1086|850] or /dev/parportN[,model=...]\n"
+           "  --recorder SPEC     print every ping on this thermal recorder (Hardcopy on):\n"
+           "                      emulated:PAPER.png[,model=9800|1086|850] (the paper is saved at\n"
+           "                      exit) or /dev/parportN[,model=...]; in the window Recorder Setup\n"
+           "                      and Hardcopy still change it\n"
            "  --help              show this help and exit\n"
            "  --version           show the version and exit\n"
            "\n" +

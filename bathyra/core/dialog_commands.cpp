@@ -31,8 +31,6 @@ std::optional<CommandState> DialogCommandState(int commandId, const SounderMenuC
     case kContrast:
     case kDisplaySettings:
     case kEventAnnotation:
-    case kRecorderSetup:
-    case kHardcopy:
     case kTechSupport:
         return CommandState{true, false};
     default: return std::nullopt;
@@ -49,16 +47,6 @@ bool NeedsSounder(int commandId) {
     case kCom2:
     case kCom3:
     case kCom4:
-        return true;
-    default: return false;
-    }
-}
-
-bool NotBuiltYet(int commandId) {
-    using namespace command_id;
-    switch (commandId) {
-    case kRecorderSetup:
-    case kHardcopy:
         return true;
     default: return false;
     }

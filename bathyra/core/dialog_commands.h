@@ -19,8 +19,4 @@ std::optional<CommandState> DialogCommandState(int commandId, const SounderMenuC
 // detected!" and open nothing.
 bool NeedsSounder(int commandId);
 
-// Commands placed in the menus whose work a later version carries out; they
-// are shown disabled until then.
-bool NotBuiltYet(int commandId);
-
 }  // namespace velmora

@@ -60,6 +60,7 @@ bool BathyraProgram::Start(const SimulatedBusFactory& makeSimulator, const char*
     m_pView = std::make_unique<CBathyraView>(m_Host, *m_pManager, handOver);
     m_Display.Attach(*m_pView);
     m_pDialogs->Attach(*m_pView, m_Display);
+    MakeRecorder();
     // The line files, with their settings ("Line Files", "Depth Format"); each ping reaches them through the echogram.
     m_pLineFiles = std::make_unique<LineFileRecording>(m_Host, *m_pView);
     m_pLineFiles->ReadSettings(m_Profile);
@@ -82,6 +83,7 @@ bool BathyraProgram::Start(const SimulatedBusFactory& makeSimulator, const char*
     QTimer::singleShot(0, m_pFrame.get(), [this] {
         if (m_pView && !m_ShutDown) {
             m_pView->OnCreate();
+            if (m_pRecorder) m_pRecorder->Init();
         }
     });
     return true;
@@ -96,6 +98,9 @@ std::optional<CommandState> BathyraProgram::StateOf(int commandId) const {
     }
     if (const std::optional<CommandState> line = m_pLineFiles->StateOf(commandId)) {
         return line;
+    }
+    if (const std::optional<CommandState> recorder = RecorderStateOf(commandId)) {
+        return recorder;
     }
     if (const std::optional<CommandState> dialog = m_pDialogs->StateOf(commandId)) {
         return dialog;
@@ -122,6 +127,9 @@ void BathyraProgram::RunCommand(int commandId) {
         });
         return;
     }
+    if (RecorderCommand(commandId)) {
+        return;
+    }
     if (m_pDialogs->OnCommand(commandId)) {
         return;
     }
@@ -138,6 +146,7 @@ void BathyraProgram::Shutdown() {
         m_pLineFiles->EndLine();
         m_pLineFiles->WriteSettings(m_Profile);
         m_pView->OnDestroy();
+        EndRecorder();
         m_pDialogs->Detach();
         if (!m_pView->EchoScsi().SounderFound()) {
             m_ExitStatus = kExitNoSounder;

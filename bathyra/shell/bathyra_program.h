@@ -7,6 +7,7 @@
 #include "bathyra/app/command_line.h"
 #include "bathyra/app/echo_display.h"
 #include "bathyra/app/headless_run.h"
+#include "bathyra/app/live_recorder.h"
 #include "bathyra/core/bathyra_view.h"
 #include "bathyra/recording/plug/line_file_recording.h"
 #include "bathyra/recording/plug/recent_depths_log.h"
@@ -14,6 +15,8 @@
 #include "bathyra/shell/view_dialogs.h"
 #include "common/profile.h"
 #include "platform/qt/qt_host.h"
+#include "platform/parport/emulated_recorder.h"
+#include "platform/parport/ppdev_port.h"
 #include "platform/scsi/aspi_manager.h"
 
 #include <memory>
@@ -51,9 +54,19 @@ public:
     // 0 after a normal run, nonzero when no sounder had been found by the end.
     int ExitStatus() const { return m_ExitStatus; }
 
+    LiveRecorder* Recorder() { return m_pRecorder.get(); }
+
 private:
     std::optional<CommandState> StateOf(int commandId) const;
     void RunCommand(int commandId);
+    // The thermal recorder (bathyra_program_recorder.cpp): made at start from the
+    // profile (or --recorder), set up by "Recorder Setup...", toggled by
+    // "&Hardcopy", its keys written at shutdown.
+    void MakeRecorder();
+    ParallelPort* RecorderPort(int portFlag);
+    std::optional<CommandState> RecorderStateOf(int commandId) const;
+    bool RecorderCommand(int commandId);
+    void EndRecorder();
 
     BathyraOptions m_options;
     Profile m_Profile;
@@ -67,6 +80,10 @@ private:
     std::unique_ptr<ViewDialogs> m_pDialogs;  // after the frame (their parent), before the view
     std::unique_ptr<CBathyraView> m_pView;
     std::unique_ptr<LineFileRecording> m_pLineFiles;  // after the view, before it goes
+    std::unique_ptr<MonotonicClock> m_pRecorderClock;
+    std::unique_ptr<EmulatedRecorder> m_pEmulatedRecorder;
+    std::unique_ptr<PpdevPort> m_pRecorderPort;
+    std::unique_ptr<LiveRecorder> m_pRecorder;
     EchogramWidget* m_pViewWidget = nullptr;
     bool m_ShutDown = false;
     int m_ExitStatus = 0;

@@ -41,9 +41,7 @@ void ViewDialogs::Detach() {
 
 std::optional<CommandState> ViewDialogs::StateOf(int commandId) const {
     if (!m_pView) return std::nullopt;
-    const std::optional<CommandState> state = DialogCommandState(commandId, m_pView->MenuContext());
-    if (state && NotBuiltYet(commandId)) return CommandState{false, false};
-    return state;
+    return DialogCommandState(commandId, m_pView->MenuContext());
 }
 
 void ViewDialogs::Exchange(ParameterBlock block) {

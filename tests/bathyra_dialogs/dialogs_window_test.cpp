@@ -13,6 +13,7 @@
 #include "bathyra/scsi/identification_block.h"
 #include "bathyra/shell/bathyra_program.h"
 #include "bathyra/shell/echogram_widget.h"
+#include "recorder/dialogs/recorder_setup_dialog.h"
 #include "simulator/in_process_simulator.h"
 #include "platform/host/scripted_host.h"
 #include "support/modal_answerer.h"
@@ -532,6 +533,50 @@ TEST_F(DialogsWindowTest, PingerModeRangeMeasurementWithTheMouse) {
     mouse(QEvent::MouseButtonDblClick, 25, 30);
     EXPECT_EQ(p.Frame().MeasurementPane()->text().toStdString(), "");
     p.Frame().close();
+}
+
+// The thermal recorder in the window, on the emulated recorder: Hardcopy
+// prints each ping, Recorder Setup changes the model and initialises it,
+// Hardcopy off stops the lines, and the keys are kept at exit.
+TEST_F(DialogsWindowTest, RecorderSetupAndHardcopyFromTheMenus) {
+    BathyraOptions options;
+    options.simulate = true;
+    options.fast = true;
+    std::string error;
+    options.recorder = ParseRecorderOption("emulated:" + m_dir.file("paper.png"), error);
+    ASSERT_TRUE(options.recorder) << error;
+    auto program = std::make_unique<BathyraProgram>(options, m_dir.file("Bathyra.ini"));
+    program->Host().SetAnswers(&m_answers);
+    ASSERT_TRUE(program->Start(MakeSimulatedBus, nullptr, error)) << error;
+    BathyraProgram& p = *program;
+    ASSERT_TRUE(RunUntil([&] { return Ready(p) && p.Recorder()->LinesSent() >= 5; }));
+    p.Frame().RefreshCommandStates();
+    EXPECT_TRUE(p.Frame().Action(kHardcopy)->isChecked());
+    EXPECT_TRUE(p.Frame().Action(kRecorderSetup)->isEnabled());
+
+    test::ModalAnswerer answerer([](QWidget* modal) {
+        auto* setup = dynamic_cast<RecorderSetupDialog*>(modal);
+        if (setup == nullptr) return false;
+        EXPECT_EQ(setup->findChild<QComboBox*>("Select Recorder:")->currentIndex(), 1);
+        setup->findChild<QComboBox*>("Select Recorder:")->setCurrentIndex(2);
+        setup->accept();
+        return true;
+    });
+    Trigger(p, kRecorderSetup);
+    EXPECT_EQ(p.Recorder()->Recorder().UnitType(), 2);
+    EXPECT_EQ(p.Recorder()->Recorder().LineLength(), 2048);
+
+    Trigger(p, kHardcopy);
+    EXPECT_FALSE(p.Recorder()->Hardcopy());
+    const std::uint64_t lines = p.Recorder()->LinesSent();
+    const std::uint64_t pings = p.View().PingsProcessed();
+    ASSERT_TRUE(RunUntil([&] { return p.View().PingsProcessed() >= pings + 10; }));
+    EXPECT_EQ(p.Recorder()->LinesSent(), lines);
+    EXPECT_TRUE(m_answers.MessageTexts().empty());
+    p.Frame().close();
+    EXPECT_TRUE(std::filesystem::exists(m_dir.file("paper.png")));
+    const std::string profile = test::ReadFileText(m_dir.file("Bathyra.ini"));
+    EXPECT_NE(profile.find("[Thermal Recorder]\nUnit Type=2\nPort Flag=0\nEnable Flag=0\n"), std::string::npos) << profile;
 }
 
 }  // namespace

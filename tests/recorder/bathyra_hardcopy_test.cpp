@@ -175,8 +175,9 @@ TEST(BathyraHardcopy, RecorderOptionForms) {
         EXPECT_EQ(option->emulated, c.emulated) << c.text;
         EXPECT_EQ(option->unitType, c.unit) << c.text;
     }
+    // The window takes the option too (the emulated recorder for users without one).
     const std::vector<std::string_view> windowed = {"--recorder", "emulated:p.png"};
-    EXPECT_EQ(ParseBathyraCommandLine(windowed).action, CommandLineAction::Error);
+    EXPECT_EQ(ParseBathyraCommandLine(windowed).action, CommandLineAction::Run);
 }
 
 }  // namespace
