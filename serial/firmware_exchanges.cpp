@@ -127,6 +127,7 @@ DownloadResult FirmwareExchanges::DownloadTagFile(ProcessorModule module, const 
 
     if (control.cancel) control.cancel->store(false);
     const std::uint64_t length = file.Size();
+    const auto sendStart = std::chrono::steady_clock::now();
     for (auto chunk = file.NextChunk(); !chunk.empty(); chunk = file.NextChunk()) {
         (void)host.DispatchOnePending();
         if (control.cancel && control.cancel->load()) {
@@ -147,6 +148,12 @@ DownloadResult FirmwareExchanges::DownloadTagFile(ProcessorModule module, const 
         return result;
     }
     file.Close();
+    // A write returns once the bytes are queued; the sounder sees them only at
+    // the line rate. The waits for its answers start when they are off the wire.
+    const auto wireEnd =
+        sendStart + std::chrono::microseconds(static_cast<std::int64_t>(
+                        static_cast<double>(result.bytesSent) * m_transport.Channel().CharacterMicros()));
+    std::this_thread::sleep_until(wireEnd);
 
     if (!main) {
         if (!ReadLine(line) || line != kDownloadCompleteText) {

@@ -68,10 +68,15 @@ void BM_TagDownload200k38400Paced(benchmark::State& state) {
     control.identify = [&pc] { return pc.GetPvmr00(); };
     double elapsed = 0;
     std::uint64_t failures = 0;
+    int failedStep = 0;
     const auto before = com3.Counters();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        failures += exchanges.DownloadTagFile(ProcessorModule::Main, path, control).ok ? 0 : 1;
+        const DownloadResult r = exchanges.DownloadTagFile(ProcessorModule::Main, path, control);
+        if (!r.ok) {
+            ++failures;
+            failedStep = static_cast<int>(r.step);
+        }
         elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     const auto after = com3.Counters();
@@ -82,7 +87,7 @@ void BM_TagDownload200k38400Paced(benchmark::State& state) {
     state.counters["wire_s"] = wire;
     state.counters["ratio"] = wire > 0 ? elapsed / wire : 0;
     state.counters["failures"] = static_cast<double>(failures);
-    if (failures != 0) state.SkipWithError("the download failed");
+    if (failures != 0) state.SkipWithError(("the download failed at step " + std::to_string(failedStep)).c_str());
 }
 
 BENCHMARK(BM_TagDownload200k38400Paced)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
