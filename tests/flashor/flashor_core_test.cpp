@@ -92,6 +92,16 @@ TEST(FlashorStartup, NoAnswerWithoutSearchReportsTheFailure) {
     EXPECT_TRUE(rig.Core().Enabled(FlashorMenuItem::PcPort));
 }
 
+TEST(FlashorStartup, PcPortReconnectsAndHandshakes) {
+    FlashorRig rig;
+    rig.Core().SetSettings({1200, 8, 0, 0});
+    rig.Core().SetAutoDetect(false);
+    ASSERT_EQ(rig.Core().EstablishLink(), -1);
+    EXPECT_EQ(rig.Core().ReconnectPcPort(rig.Com3().DevicePath(), {9600, 8, 0, 0}), 0);
+    EXPECT_EQ(rig.Core().Status().Line(3), kHandshakeOkText);
+    EXPECT_TRUE(rig.Core().Enabled(FlashorMenuItem::ProgramTx));
+}
+
 TEST(FlashorStartup, PrinterModuleAlways38400AndItsMenu) {
     FlashorRig rig(sim::ProcessorModule::Printer);
     rig.Core().SetSettings({1200, 7, 2, 2});

@@ -139,3 +139,28 @@ TEST(FirmwareDownload, ReadyTextMissingFails) {
 
 }  // namespace
 }  // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+// The sounder's line goes away in the middle of the file: the download stops
+// at the failed write, reports it once as the lost link it is, and sends
+// nothing more.
+TEST(FirmwareDownload, LinkLostMidFileStopsTheDownload) {
+    FirmwareLink f;
+    DownloadControl control;
+    std::size_t chunks = 0;
+    control.progress = [&](std::uint64_t, std::uint64_t) {
+        if (++chunks == 2) f.Link().Com3().Stop();
+    };
+    control.identify = [] { return true; };
+    const DownloadResult r =
+        f.Exchanges().DownloadTagFile(ProcessorModule::Main, f.WriteTag("lost.tag", MainTag("4.80", 40)), control);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.step, DownloadStep::WriteFailed);
+    EXPECT_LT(chunks, 41u);
+    EXPECT_TRUE(f.Link().HostUsed().MessageTexts().empty()) << "a lost link is reported by the link's owner";
+}
+
+}  // namespace
+}  // namespace velmora::test
