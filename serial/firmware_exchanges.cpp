@@ -13,6 +13,8 @@ constexpr std::uint8_t kCr = 0x0D;
 constexpr std::uint8_t kLf = 0x0A;
 constexpr char kEsc = 0x1B;
 constexpr LineSettings kFallbackSettings{19200, 8, 0, 0};
+// Bytes of the file a download keeps queued ahead of the line.
+constexpr std::uint64_t kQueuedAhead = 1024;
 
 }  // namespace
 
@@ -128,7 +130,14 @@ DownloadResult FirmwareExchanges::DownloadTagFile(ProcessorModule module, const 
     if (control.cancel) control.cancel->store(false);
     const std::uint64_t length = file.Size();
     const auto sendStart = std::chrono::steady_clock::now();
+    const double charMicros = m_transport.Channel().CharacterMicros();
+    const auto wireTime = [charMicros](std::uint64_t bytes) {
+        return std::chrono::microseconds(static_cast<std::int64_t>(static_cast<double>(bytes) * charMicros));
+    };
     for (auto chunk = file.NextChunk(); !chunk.empty(); chunk = file.NextChunk()) {
+        // Keep no more than kQueuedAhead bytes ahead of the line: the progress
+        // then follows what the sounder has taken, and Cancel acts at once.
+        if (result.bytesSent > kQueuedAhead) std::this_thread::sleep_until(sendStart + wireTime(result.bytesSent - kQueuedAhead));
         (void)host.DispatchOnePending();
         if (control.cancel && control.cancel->load()) {
             result.step = DownloadStep::Cancelled;
@@ -150,10 +159,7 @@ DownloadResult FirmwareExchanges::DownloadTagFile(ProcessorModule module, const 
     file.Close();
     // A write returns once the bytes are queued; the sounder sees them only at
     // the line rate. The waits for its answers start when they are off the wire.
-    const auto wireEnd =
-        sendStart + std::chrono::microseconds(static_cast<std::int64_t>(
-                        static_cast<double>(result.bytesSent) * m_transport.Channel().CharacterMicros()));
-    std::this_thread::sleep_until(wireEnd);
+    std::this_thread::sleep_until(sendStart + wireTime(result.bytesSent));
 
     if (!main) {
         if (!ReadLine(line) || line != kDownloadCompleteText) {
