@@ -44,6 +44,8 @@ public:
     bool ProbePrompt();
     // One byte within one read time-out; false when none came.
     bool ReadOneByte(std::uint8_t& byte);
+    // The next byte, waiting up to the silence bound; false on expiry or a lost link.
+    bool NextByte(std::uint8_t& byte);
 
     std::string_view Reply() const { return m_reply; }
     void ClearReply() { m_reply.clear(); }
@@ -56,9 +58,6 @@ public:
     int SilenceBoundMs() const { return m_silenceMs; }
 
 private:
-    // The next byte, waiting up to the silence bound.
-    bool NextByte(std::uint8_t& byte);
-
     SerialChannel& m_channel;
     Host& m_host;
     std::string m_reply;

@@ -67,6 +67,12 @@ void Com3Interpreter::Line(std::string_view line, std::string& out) {
 
 void Com3Interpreter::RunningLine(std::string_view line, std::string& out) {
     const bool main = m_module == ProcessorModule::Main;
+    for (const auto& [command, answer] : m_faults.commands) {
+        if (EqualsNoCase(line, command)) {
+            out += answer;
+            return;
+        }
+    }
     if (EqualsNoCase(line, "/ver")) return Identify(out);
     if (EqualsNoCase(line, "/GR")) {
         m_mode = Mode::Monitor;
@@ -198,6 +204,14 @@ void Com3Interpreter::MonitorLine(std::string_view line, std::string& out) {
 void Com3Interpreter::StartFirmware(std::string& out) {
     const bool main = m_module == ProcessorModule::Main;
     m_mode = Mode::Running;
+    if (m_faults.silentAfterStart) {
+        m_faults.silent = true;
+        return;
+    }
+    if (main && m_faults.baudAfterStart) {
+        m_sounder.SetParameter(Field::Com3Baud, static_cast<std::uint32_t>(*m_faults.baudAfterStart));
+        m_sounder.SetParameter(Field::Com3DataFormat, 0);
+    }
     out += "\r\nVelmora Engineering Limited\r\n";
     out += main ? "Main Processor Module\r\n" : "Printer Processor Module\r\n";
     out += "Firmware Version ";

@@ -41,6 +41,13 @@ struct SerialFaults {
     bool echo = false;            // each query line is echoed, followed by blank lines, before the reply
     std::optional<std::string> prompt;    // bytes answered to ESC instead of the prompt
     std::map<int, std::string> replies;   // bytes answered to a query instead of its reply line
+    // Firmware started by "/GT": it answers nothing at all from then on, or
+    // it runs COM3 at this rate, 8 data bits, one stop bit (its defaults).
+    bool silentAfterStart = false;
+    // Bytes answered to a running firmware's command line ("/PRGPS", any
+    // letter case) instead of its own answer; the command does nothing.
+    std::map<std::string, std::string> commands;
+    std::optional<int> baudAfterStart;
 };
 
 class Com3Interpreter {

@@ -144,6 +144,7 @@ MenuState SernakCore::Menu() const {
     s.lfFitted = m_lfFitted;
     s.hfFitted = m_hfFitted;
     s.busy = m_busy;
+    s.upgradeBlocked = m_upgradeBlocked;
     return s;
 }
 

@@ -20,6 +20,8 @@
 #include "serial/serial_sounder.h"
 #include "serial/status_lines.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -124,6 +126,16 @@ public:
     // "740 Identification": the stored identification as text lines.
     std::vector<std::string> IdentificationLines() const;
 
+    // --- Upgrades menu (sernak_upgrades.cpp) ---
+    // "Download Tag" with a chosen file; the setup scan after a success. The
+    // port follows a 19200 fallback.
+    bool DownloadTag(const std::string& path, std::atomic<bool>* cancel = nullptr,
+                     std::function<void(std::uint64_t, std::uint64_t)> progress = {});
+    void InitNvm();
+    void ProgramPs();
+    void ProgramTx();
+    void VerifyTx();
+
     // --- state for the menus and the view ---
     MenuState Menu() const;
     bool FirmwareFlag() const { return m_firmwareFlag; }
@@ -172,6 +184,9 @@ private:
     bool m_abort = false;
     bool m_busy = false;
     bool m_firmwareFlag = false;
+    // Set by a failed download that sent anything, cleared by the next
+    // identification: programming stays disabled meanwhile.
+    bool m_upgradeBlocked = false;
     std::int32_t m_flagsHigh = 0;
     std::int32_t m_flagsLow = 0;
     bool m_lfFitted = false;

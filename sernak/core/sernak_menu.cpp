@@ -26,12 +26,12 @@ bool MenuEnabled(MenuItem item, const MenuState& s) {
     const bool sounding = ready && (s.flagsLow & flag::kLowSoundingSetup) != 0;
     const bool printer = (s.flagsLow & flag::kLowPrinter) != 0;
     switch (item) {
-    case MenuItem::Rescan:
-    case MenuItem::DownloadTag:
     case MenuItem::InitializeNvm:
     case MenuItem::ProgramPs:
     case MenuItem::ProgramTx:
-    case MenuItem::VerifyTx:
+    case MenuItem::VerifyTx: return linked && !s.upgradeBlocked;
+    case MenuItem::Rescan:
+    case MenuItem::DownloadTag:
     case MenuItem::Identification: return linked;
     case MenuItem::Com4: return ready && (s.flagsLow & flag::kLowNoCom4) == 0;
     case MenuItem::MainSettings:

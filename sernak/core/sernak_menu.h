@@ -34,6 +34,7 @@ struct MenuState {
     bool lfFitted = false;
     bool hfFitted = false;
     bool busy = false;           // an exchange runs: every command waits for it
+    bool upgradeBlocked = false; // a failed download: no programming until the sounder identifies itself
 };
 
 bool MenuEnabled(MenuItem item, const MenuState& state);

@@ -29,7 +29,9 @@ bool SernakCore::ScanSetup() {
     bool good = true;
     if (!ScanQuery(0, good)) return false;
     const FirmwareIdentification& id = m_sounder->Identification();
+    // Recomputed at every identification: a downgrade below 4.0 clears it.
     m_firmwareFlag = id.FirmwareFlag();
+    if (good) m_upgradeBlocked = false;
     if (!m_firmwareFlag) {
         SetLine(3, kOldFirmwareText);
         return false;

@@ -1,0 +1,112 @@
+#include "flashor/app/flashor_options.h"
+
+#include <charconv>
+#include <vector>
+
+namespace velmora {
+
+std::string FlashorUsage() {
+    return "usage: flashor --headless --port DEV [--module mpm|printer] [--baud N] [--parity none|odd|even]\n"
+           "               [--search] COMMAND\n"
+           "commands:\n"
+           "  download FILE.tag   load a tag file into the module and start it\n"
+           "  init-nvm            initialise the main module's non-volatile memory\n"
+           "  program-ps          make the firmware in RAM permanent\n"
+           "  program-tx          program the transmitter memory (main module)\n"
+           "  version             print the module's identification\n"
+           "The printer module always runs at 38400 baud, no parity, 8 data bits, 1 stop bit;\n"
+           "the main module is tried at --baud (default 19200), 8 data bits, 1 stop bit, and with\n"
+           "--search at every rate and parity after that. Exit status: 0 success, 1 failure, 2 usage.\n";
+}
+
+FlashorParse ParseFlashorOptions(std::span<const std::string_view> args, FlashorOptions& o, std::string& error) {
+    bool headless = false;
+    std::vector<std::string_view> words;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "-h" || arg == "--help") return FlashorParse::Help;
+        if (arg == "-V" || arg == "--version") return FlashorParse::Version;
+        if (arg == "--headless") {
+            headless = true;
+            continue;
+        }
+        if (arg == "--search") {
+            o.search = true;
+            continue;
+        }
+        if (!arg.starts_with("--")) {
+            words.push_back(arg);
+            continue;
+        }
+        std::string_view name = arg.substr(2);
+        std::string_view value;
+        if (const auto eq = name.find('='); eq != std::string_view::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            error = "option '--" + std::string(name) + "' needs a value";
+            return FlashorParse::Error;
+        }
+        const auto bad = [&](std::string_view what) {
+            error = "invalid value '" + std::string(value) + "' for --" + std::string(name) + ": " + std::string(what);
+            return FlashorParse::Error;
+        };
+        if (name == "port") {
+            if (value.empty()) return bad("a COM name or a device path");
+            o.port = std::string(value);
+        } else if (name == "module") {
+            if (value == "mpm") o.module = ProcessorModule::Main;
+            else if (value == "printer") o.module = ProcessorModule::Printer;
+            else return bad("mpm or printer");
+        } else if (name == "baud") {
+            int baud = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), baud);
+            if (ec != std::errc{} || end != value.data() + value.size() || !IsSounderBaudRate(baud)) {
+                return bad("300, 600, 1200, 2400, 4800, 9600, 19200 or 38400");
+            }
+            o.settings.baud = baud;
+        } else if (name == "parity") {
+            if (value == "none") o.settings.parity = 0;
+            else if (value == "odd") o.settings.parity = 1;
+            else if (value == "even") o.settings.parity = 2;
+            else return bad("none, odd or even");
+        } else {
+            error = "unknown option '--" + std::string(name) + "'";
+            return FlashorParse::Error;
+        }
+    }
+    if (!headless) {
+        error = "only the headless front end is built: use --headless";
+        return FlashorParse::Error;
+    }
+    if (o.port.empty()) {
+        error = "--port is required";
+        return FlashorParse::Error;
+    }
+    const bool one = words.size() == 1;
+    if (words.size() == 2 && words[0] == "download") {
+        o.action = FlashorAction::Download;
+        o.file = std::string(words[1]);
+    } else if (one && words[0] == "init-nvm") {
+        o.action = FlashorAction::InitNvm;
+    } else if (one && words[0] == "program-ps") {
+        o.action = FlashorAction::ProgramPs;
+    } else if (one && words[0] == "program-tx") {
+        o.action = FlashorAction::ProgramTx;
+    } else if (one && words[0] == "version") {
+        o.action = FlashorAction::Version;
+    } else {
+        error = "expected 'download FILE.tag', 'init-nvm', 'program-ps', 'program-tx' or 'version'";
+        return FlashorParse::Error;
+    }
+    if (o.module == ProcessorModule::Printer &&
+        (o.action == FlashorAction::InitNvm || o.action == FlashorAction::ProgramTx)) {
+        error = "init-nvm and program-tx are for the main processor module only";
+        return FlashorParse::Error;
+    }
+    return FlashorParse::Run;
+}
+
+}  // namespace velmora

@@ -1,0 +1,80 @@
+// flashor --headless against soundersim --serial-link, both as programs: the
+// download of both modules with progress on stderr, the version afterwards,
+// the exit statuses of usage errors, --help and --version.
+
+#include "serial/program_run.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace velmora::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class FlashorHeadless : public ::testing::Test {
+protected:
+    void StartSounder(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {SOUNDERSIM_PROGRAM, "--socket=" + m_dir.file("bus.sock"),
+                                         "--serial-link=" + Link(), "--start-time=10:00:00"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        m_sounder = std::make_unique<BackgroundProgram>(args);
+        ASSERT_TRUE(m_sounder->Started());
+        ASSERT_TRUE(WaitForPath(Link(), 10s)) << "soundersim made no serial link";
+    }
+    std::string Link() const { return m_dir.file("com3"); }
+    ProgramRun Flashor(std::vector<std::string> args) {
+        args.insert(args.begin(), FLASHOR_PROGRAM);
+        return RunToEnd(args, 60s);
+    }
+
+    TempDir m_dir;
+    std::unique_ptr<BackgroundProgram> m_sounder;
+};
+
+TEST_F(FlashorHeadless, MainModuleDownloadThenVersion) {
+    StartSounder();
+    const std::string tag = m_dir.file("new.tag");
+    WriteFileText(tag, ";VERSION 4.77\r\n" + std::string(500, 'T') + "\r\n");
+    ProgramRun r = Flashor({"--headless", "--port", Link(), "--baud", "9600", "download", tag});
+    ASSERT_TRUE(r.status.has_value());
+    EXPECT_EQ(*r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("Download 100% complete..."), std::string::npos) << r.err;
+    r = Flashor({"--headless", "--port", Link(), "--baud", "9600", "version"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Firmware Version 4.77"), std::string::npos) << r.out;
+}
+
+TEST_F(FlashorHeadless, PrinterModuleDownloadAndProgramPs) {
+    StartSounder({"--serial-module=printer"});
+    const std::string tag = m_dir.file("printer.tag");
+    WriteFileText(tag, "PRINTER\r\n;END\r\n");
+    ProgramRun r = Flashor({"--headless", "--port", Link(), "--module", "printer", "download", tag});
+    EXPECT_EQ(r.status, 0) << r.err;
+    r = Flashor({"--headless", "--port", Link(), "--module", "printer", "program-ps"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Programming zeroes, erasing, Programming, done.\n");
+}
+
+TEST_F(FlashorHeadless, ExitStatuses) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0},
+        {{"--version"}, 0},
+        {{"--headless", "version"}, 2},
+        {{"--headless", "--port", "x", "--module", "printer", "program-tx"}, 2},
+        {{"--headless", "--port", "/nonexistent/tty", "version"}, 1},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun r = Flashor(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.back() << ": " << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace velmora::test
