@@ -78,10 +78,18 @@ void SernakProgram::Run(MenuItem item) {
         std::string text;
         for (const auto& line : m_core.IdentificationLines()) text += line + "\n";
         if (MenuEnabled(item, m_core.Menu())) m_host.ShowMessage(text, MessageIcon::Information);
+    } else if (item == MenuItem::Load || item == MenuItem::Save) {
+        if (MenuEnabled(item, m_core.Menu())) {
+            if (item == MenuItem::Load) {
+                m_setupFile.LoadCommand();
+            } else {
+                m_setupFile.SaveCommand();
+            }
+        }
     } else if (const auto direct = DirectCommandFor(item)) {
         m_core.RunDirect(*direct);
     }
-    // The commands with a dialog, setup files and firmware are not built here yet.
+    // The commands with a dialog and firmware are not built here yet.
     m_frame->View()->update();
     m_frame->RefreshMenus();
     if (m_frame->ClosePending()) m_frame->close();

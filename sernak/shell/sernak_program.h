@@ -7,6 +7,7 @@
 
 #include "common/profile.h"
 #include "sernak/core/sernak_core.h"
+#include "sernak/core/setup_file.h"
 #include "sernak/shell/sernak_frame.h"
 #include "sernak/shell/sernak_host.h"
 
@@ -39,6 +40,7 @@ private:
     SernakHost& m_host;
     Profile& m_profile;
     SernakCore m_core;
+    CSetupFile m_setupFile{m_core};
     std::unique_ptr<SernakFrame> m_frame;
 };
 
