@@ -1,6 +1,8 @@
 #include "sernak/shell/sernak_program.h"
 
 #include "sernak/shell/connection_status_dialog.h"
+#include "sernak/shell/date_dialog.h"
+#include "sernak/shell/main_settings_dialog.h"
 #include "sernak/shell/port_dialogs.h"
 #include "sernak/shell/status_lines_view.h"
 
@@ -66,6 +68,22 @@ void SernakProgram::PcPort() {
     m_core.ReconnectPcPort(path, settings);
 }
 
+void SernakProgram::RunDialogCommand(MenuItem item) {
+    // The desired record starts as the current one, so fields a dialog does not show keep their values.
+    SounderSetup& desired = m_core.BeginChange();
+    if (item == MenuItem::MainSettings) {
+        MainSettingsDialog dialog(m_core.Sounder().Current(), m_core.Menu().flagsLow, m_frame.get());
+        if (dialog.exec() != QDialog::Accepted) return;
+        dialog.Store(desired);
+        m_core.SendAndVerify(ChangeGroup::MainSettings);
+    } else {
+        DateDialog dialog(m_core.Sounder().Current(), m_frame.get());
+        if (dialog.exec() != QDialog::Accepted) return;
+        dialog.Store(desired, m_host.Now());
+        m_core.SendAndVerify(ChangeGroup::SetDate);
+    }
+}
+
 void SernakProgram::Run(MenuItem item) {
     if (m_core.Busy()) return;
     if (item == MenuItem::Exit) {
@@ -78,6 +96,8 @@ void SernakProgram::Run(MenuItem item) {
         std::string text;
         for (const auto& line : m_core.IdentificationLines()) text += line + "\n";
         if (MenuEnabled(item, m_core.Menu())) m_host.ShowMessage(text, MessageIcon::Information);
+    } else if (item == MenuItem::MainSettings || item == MenuItem::SetDate) {
+        if (MenuEnabled(item, m_core.Menu())) RunDialogCommand(item);
     } else if (item == MenuItem::Load || item == MenuItem::Save) {
         if (MenuEnabled(item, m_core.Menu())) {
             if (item == MenuItem::Load) {
@@ -89,7 +109,7 @@ void SernakProgram::Run(MenuItem item) {
     } else if (const auto direct = DirectCommandFor(item)) {
         m_core.RunDirect(*direct);
     }
-    // The commands with a dialog and firmware are not built here yet.
+    // The other commands with a dialog and firmware are not built here yet.
     m_frame->View()->update();
     m_frame->RefreshMenus();
     if (m_frame->ClosePending()) m_frame->close();

@@ -36,6 +36,8 @@ private:
     // Runs `exchange` with the Connection Status dialog shown.
     void WithStatusDialog(const std::function<void()>& exchange);
     void PcPort();
+    // A command with a dialog: preset from the current record, sent and verified on OK.
+    void RunDialogCommand(MenuItem item);
 
     SernakHost& m_host;
     Profile& m_profile;

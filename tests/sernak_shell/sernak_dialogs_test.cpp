@@ -1,0 +1,127 @@
+// Sernak's Main Settings and Date dialogs offscreen: the depth bars' stepping,
+// the working window, the day limit; and both run from the menus against the
+// simulated sounder's COM3, answered as modal windows.
+
+#include "platform/host/scripted_host.h"
+#include "sernak/shell/date_dialog.h"
+#include "sernak/shell/main_settings_dialog.h"
+#include "sernak/shell/sernak_program.h"
+#include "simulator/pty_com3.h"
+#include "simulator/sim_clock.h"
+#include "simulator/simulated_sounder.h"
+#include "support/modal_answerer.h"
+#include "support/temp_dir.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+namespace velmora::test {
+namespace {
+
+SounderSetup MainSetup() {
+    SounderSetup s;
+    s.Range = 3, s.AutoPhase = 0, s.Phase = 3, s.MinDepth = 0, s.MaxDepth = 48, s.GateWidth = 10;
+    return s;
+}
+
+TEST(SernakDialogs, MainSettingsWindowAndDepthBars) {
+    MainSettingsDialog dialog(MainSetup(), 0);
+    EXPECT_EQ(dialog.WorkingWindow(), "100 - 200 m");
+    EXPECT_FALSE(dialog.MaxDepthBar()->isEnabled());  // manual phase: the depths are off
+    EXPECT_EQ(dialog.findChild<QLabel*>("Range: text")->text(), " 100");
+    dialog.findChild<QCheckBox*>("AutoPhase On")->click();
+    EXPECT_FALSE(dialog.PhaseBar()->isEnabled());
+    EXPECT_TRUE(dialog.MaxDepthBar()->isEnabled());
+    dialog.MaxDepthBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(dialog.MaxDepthBar()->value(), 53);
+    EXPECT_EQ(dialog.findChild<QLabel*>("Maximum Depth: text")->text(), "   53 m ");
+    dialog.MaxDepthBar()->setValue(50);
+    dialog.MaxDepthBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(dialog.MaxDepthBar()->value(), 60);
+    dialog.MaxDepthBar()->setSliderPosition(1999);  // a drag rounds down to its band
+    EXPECT_EQ(dialog.MaxDepthBar()->value(), 1800);
+    dialog.MaxDepthBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(dialog.MaxDepthBar()->value(), 20);
+    dialog.RangeBar()->setValue(2);
+    dialog.MaxDepthBar()->setValue(120);
+    EXPECT_EQ(dialog.WorkingWindow(), "0 - 125 m");
+    SounderSetup out;
+    dialog.Store(out);
+    EXPECT_EQ(out.AutoPhase, 1);
+    EXPECT_EQ(out.Range, 2);
+    EXPECT_EQ(out.MaxDepth, 120);
+}
+
+TEST(SernakDialogs, DateKeepsTheDayWithinTheMonth) {
+    SounderSetup s;
+    s.Day = 31, s.Month = 3, s.Year = 1999;
+    DateDialog dialog(s);
+    dialog.Month()->setCurrentIndex(3);  // April
+    EXPECT_EQ(dialog.Day()->value(), 30);
+    dialog.Day()->setValue(29);
+    dialog.Month()->setCurrentIndex(1);  // February 1999
+    EXPECT_EQ(dialog.Day()->value(), 28);
+    dialog.Year()->setValue(2000);
+    dialog.Day()->setValue(29);
+    EXPECT_EQ(dialog.Day()->value(), 29);
+    dialog.SyncToPc()->click();
+    EXPECT_FALSE(dialog.Day()->isEnabled());
+    SounderSetup out;
+    dialog.Store(out, LocalDateTime{2026, 12, 13, 347});
+    EXPECT_EQ(out.Year, 2026);
+    EXPECT_EQ(out.Month, 12);
+    EXPECT_EQ(out.Day, 13);
+}
+
+TEST(SernakDialogs, MainSettingsAndDateFromTheMenus) {
+    sim::SteadySimClock clock;
+    sim::SimulatedSounder sounder(sim::SounderConfig{}, clock);
+    sim::PtyCom3 com3(sounder, {});
+    std::string error;
+    ASSERT_TRUE(com3.Start(error)) << error;
+    TempDir dir;
+    ScriptedHost answers;
+    SernakHost host;
+    host.SetAnswers(&answers);
+    Profile profile(dir.file("Sernak.ini"));
+    SernakProgram program(host, profile);
+    program.Core().SetSettings({9600, 8, 0, 0});
+    ASSERT_EQ(program.Start(com3.DevicePath(), false), kLinkOpen);
+    const int range = program.Core().Sounder().Current().Range;
+    const int newRange = range == 4 ? 5 : 4;
+    ModalAnswerer answerer([&](QWidget* modal) {
+        if (auto* main = dynamic_cast<MainSettingsDialog*>(modal)) {
+            main->RangeBar()->setValue(newRange);
+            main->accept();
+            return true;
+        }
+        if (auto* date = dynamic_cast<DateDialog*>(modal)) {
+            date->Year()->setValue(2001);
+            date->Month()->setCurrentIndex(1);
+            date->Day()->setValue(29);  // limited to 28
+            date->accept();
+            return true;
+        }
+        return false;
+    });
+    ASSERT_TRUE(program.Frame().Action(MenuItem::MainSettings)->isEnabled());
+    program.Frame().Action(MenuItem::MainSettings)->trigger();
+    EXPECT_EQ(program.Core().Sounder().Current().Range, newRange);
+    EXPECT_EQ(program.Core().Status().Line(1).find("WARNING"), std::string::npos) << program.Core().Status().Line(1);
+    program.Frame().Action(MenuItem::SetDate)->trigger();
+    EXPECT_EQ(program.Core().Status().Line(1), "Date setting was successful.");
+    EXPECT_EQ(program.Core().Sounder().Current().Day, 28);
+    EXPECT_EQ(program.Core().Sounder().Current().Month, 2);
+    EXPECT_EQ(program.Core().Sounder().Current().Year, 2001);
+    EXPECT_EQ(answerer.Answered(), 2);
+    EXPECT_TRUE(answerer.Unexpected().empty());
+}
+
+}  // namespace
+}  // namespace velmora::test
