@@ -1,7 +1,9 @@
 #include "sernak/shell/sernak_program.h"
 
+#include "sernak/shell/alarm_dialog.h"
 #include "sernak/shell/connection_status_dialog.h"
 #include "sernak/shell/date_dialog.h"
+#include "sernak/shell/event_marks_dialog.h"
 #include "sernak/shell/main_settings_dialog.h"
 #include "sernak/shell/port_dialogs.h"
 #include "sernak/shell/status_lines_view.h"
@@ -71,16 +73,35 @@ void SernakProgram::PcPort() {
 void SernakProgram::RunDialogCommand(MenuItem item) {
     // The desired record starts as the current one, so fields a dialog does not show keep their values.
     SounderSetup& desired = m_core.BeginChange();
-    if (item == MenuItem::MainSettings) {
-        MainSettingsDialog dialog(m_core.Sounder().Current(), m_core.Menu().flagsLow, m_frame.get());
+    const SounderSetup& current = m_core.Sounder().Current();
+    // Shows the dialog; on OK its values go into the desired record and the group is sent and verified.
+    const auto run = [&](auto& dialog, ChangeGroup group, auto store) {
         if (dialog.exec() != QDialog::Accepted) return;
-        dialog.Store(desired);
-        m_core.SendAndVerify(ChangeGroup::MainSettings);
-    } else {
-        DateDialog dialog(m_core.Sounder().Current(), m_frame.get());
-        if (dialog.exec() != QDialog::Accepted) return;
-        dialog.Store(desired, m_host.Now());
-        m_core.SendAndVerify(ChangeGroup::SetDate);
+        store(dialog);
+        m_core.SendAndVerify(group);
+    };
+    switch (item) {
+    case MenuItem::MainSettings: {
+        MainSettingsDialog dialog(current, m_core.Menu().flagsLow, m_frame.get());
+        run(dialog, ChangeGroup::MainSettings, [&](auto& d) { d.Store(desired); });
+        break;
+    }
+    case MenuItem::SetDate: {
+        DateDialog dialog(current, m_frame.get());
+        run(dialog, ChangeGroup::SetDate, [&](auto& d) { d.Store(desired, m_host.Now()); });
+        break;
+    }
+    case MenuItem::EventMarks: {
+        EventMarksDialog dialog(current, m_frame.get());
+        run(dialog, ChangeGroup::EventMarks, [&](auto& d) { d.Store(desired); });
+        break;
+    }
+    case MenuItem::AlarmSetup: {
+        AlarmDialog dialog(current, m_frame.get());
+        run(dialog, ChangeGroup::Alarm, [&](auto& d) { d.Store(desired); });
+        break;
+    }
+    default: break;
     }
 }
 
@@ -96,7 +117,8 @@ void SernakProgram::Run(MenuItem item) {
         std::string text;
         for (const auto& line : m_core.IdentificationLines()) text += line + "\n";
         if (MenuEnabled(item, m_core.Menu())) m_host.ShowMessage(text, MessageIcon::Information);
-    } else if (item == MenuItem::MainSettings || item == MenuItem::SetDate) {
+    } else if (item == MenuItem::MainSettings || item == MenuItem::SetDate || item == MenuItem::EventMarks ||
+               item == MenuItem::AlarmSetup) {
         if (MenuEnabled(item, m_core.Menu())) RunDialogCommand(item);
     } else if (item == MenuItem::Load || item == MenuItem::Save) {
         if (MenuEnabled(item, m_core.Menu())) {

@@ -3,7 +3,9 @@
 // simulated sounder's COM3, answered as modal windows.
 
 #include "platform/host/scripted_host.h"
+#include "sernak/shell/alarm_dialog.h"
 #include "sernak/shell/date_dialog.h"
+#include "sernak/shell/event_marks_dialog.h"
 #include "sernak/shell/main_settings_dialog.h"
 #include "sernak/shell/sernak_program.h"
 #include "simulator/pty_com3.h"
@@ -12,7 +14,9 @@
 #include "support/modal_answerer.h"
 #include "support/temp_dir.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -79,6 +83,39 @@ TEST(SernakDialogs, DateKeepsTheDayWithinTheMonth) {
     EXPECT_EQ(out.Day, 13);
 }
 
+TEST(SernakDialogs, EventMarksFieldsFitTheirReplyColumns) {
+    SounderSetup s;
+    s.EventNumber = 123456, s.EventMarkInterval = 20, s.TimedEventMarks = 0, s.FixFormat = 1;
+    EventMarksDialog dialog(s);
+    EXPECT_EQ(dialog.Number()->maximum(), 99999);
+    EXPECT_EQ(dialog.Number()->value(), 99999);
+    EXPECT_EQ(dialog.Interval()->maximum(), 9999);
+    EXPECT_FALSE(dialog.Interval()->isEnabled());
+    dialog.findChild<QCheckBox*>("Enabled")->click();
+    EXPECT_TRUE(dialog.findChild<QSpinBox*>("Interval [s]:")->isEnabled());
+    dialog.Interval()->setValue(12345);
+    SounderSetup out;
+    dialog.Store(out);
+    EXPECT_EQ(out.EventMarkInterval, 9999);
+    EXPECT_EQ(out.TimedEventMarks, 1);
+    EXPECT_EQ(out.FixFormat, 1);
+}
+
+TEST(SernakDialogs, AlarmDepthOnlyForTooShallow) {
+    SounderSetup s;
+    s.AlarmTrigger = 0, s.AlarmSound = 2, s.AlarmDepth = 30;
+    AlarmDialog dialog(s);
+    EXPECT_FALSE(dialog.Depth()->isEnabled());
+    dialog.findChild<QAbstractButton*>("Too Shallow")->click();
+    EXPECT_TRUE(dialog.findChild<QSpinBox*>("Depth:")->isEnabled());
+    dialog.findChild<QAbstractButton*>("Panel / Remote")->click();
+    SounderSetup out;
+    dialog.Store(out);
+    EXPECT_EQ(out.AlarmTrigger, 1);
+    EXPECT_EQ(out.AlarmSound, 3);
+    EXPECT_EQ(out.AlarmDepth, 30);
+}
+
 TEST(SernakDialogs, MainSettingsAndDateFromTheMenus) {
     sim::SteadySimClock clock;
     sim::SimulatedSounder sounder(sim::SounderConfig{}, clock);
@@ -101,6 +138,11 @@ TEST(SernakDialogs, MainSettingsAndDateFromTheMenus) {
             main->accept();
             return true;
         }
+        if (auto* marks = dynamic_cast<EventMarksDialog*>(modal)) {
+            marks->Number()->setValue(4321);
+            marks->accept();
+            return true;
+        }
         if (auto* date = dynamic_cast<DateDialog*>(modal)) {
             date->Year()->setValue(2001);
             date->Month()->setCurrentIndex(1);
@@ -119,7 +161,9 @@ TEST(SernakDialogs, MainSettingsAndDateFromTheMenus) {
     EXPECT_EQ(program.Core().Sounder().Current().Day, 28);
     EXPECT_EQ(program.Core().Sounder().Current().Month, 2);
     EXPECT_EQ(program.Core().Sounder().Current().Year, 2001);
-    EXPECT_EQ(answerer.Answered(), 2);
+    program.Frame().Action(MenuItem::EventMarks)->trigger();
+    EXPECT_EQ(program.Core().Sounder().Current().EventNumber, 4321);
+    EXPECT_EQ(answerer.Answered(), 3);
     EXPECT_TRUE(answerer.Unexpected().empty());
 }
 
