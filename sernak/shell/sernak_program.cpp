@@ -1,6 +1,7 @@
 #include "sernak/shell/sernak_program.h"
 
 #include "sernak/shell/alarm_dialog.h"
+#include "sernak/shell/com_port_dialog.h"
 #include "sernak/shell/connection_status_dialog.h"
 #include "sernak/shell/date_dialog.h"
 #include "sernak/shell/event_marks_dialog.h"
@@ -101,6 +102,16 @@ void SernakProgram::RunDialogCommand(MenuItem item) {
         run(dialog, ChangeGroup::Alarm, [&](auto& d) { d.Store(desired); });
         break;
     }
+    case MenuItem::Com1:
+    case MenuItem::Com2:
+    case MenuItem::Com3:
+    case MenuItem::Com4: {
+        const int port = 1 + static_cast<int>(item) - static_cast<int>(MenuItem::Com1);
+        constexpr ChangeGroup kGroups[] = {ChangeGroup::Com1, ChangeGroup::Com2, ChangeGroup::Com3, ChangeGroup::Com4};
+        ComPortDialog dialog(port, current, m_core.Menu().flagsHigh, m_frame.get());
+        run(dialog, kGroups[port - 1], [&](auto& d) { d.Store(desired); });
+        break;
+    }
     default: break;
     }
 }
@@ -118,7 +129,7 @@ void SernakProgram::Run(MenuItem item) {
         for (const auto& line : m_core.IdentificationLines()) text += line + "\n";
         if (MenuEnabled(item, m_core.Menu())) m_host.ShowMessage(text, MessageIcon::Information);
     } else if (item == MenuItem::MainSettings || item == MenuItem::SetDate || item == MenuItem::EventMarks ||
-               item == MenuItem::AlarmSetup) {
+               item == MenuItem::AlarmSetup || (item >= MenuItem::Com1 && item <= MenuItem::Com4)) {
         if (MenuEnabled(item, m_core.Menu())) RunDialogCommand(item);
     } else if (item == MenuItem::Load || item == MenuItem::Save) {
         if (MenuEnabled(item, m_core.Menu())) {

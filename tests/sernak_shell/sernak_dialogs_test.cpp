@@ -4,6 +4,7 @@
 
 #include "platform/host/scripted_host.h"
 #include "sernak/shell/alarm_dialog.h"
+#include "sernak/shell/com_port_dialog.h"
 #include "sernak/shell/date_dialog.h"
 #include "sernak/shell/event_marks_dialog.h"
 #include "sernak/shell/main_settings_dialog.h"
@@ -19,6 +20,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -116,6 +118,58 @@ TEST(SernakDialogs, AlarmDepthOnlyForTooShallow) {
     EXPECT_EQ(out.AlarmDepth, 30);
 }
 
+TEST(SernakDialogs, ComPortEnablingAndStoredValues) {
+    SounderSetup s;
+    s.Com1Device = 0, s.Com1Baud = 4800, s.Com1Parity = 2, s.Com1DataFormat = 1, s.Com1Loopthru = 0;
+    {
+        // Device "None": the settings are disabled, yet the stored rate goes out unchanged.
+        ComPortDialog dialog(1, s, 0);
+        EXPECT_EQ(dialog.windowTitle(), "740 Com1 Setup");
+        auto* bauds = dialog.findChild<QGroupBox*>("Baud Rate");
+        EXPECT_FALSE(bauds->isEnabled());
+        EXPECT_TRUE(bauds->findChild<QAbstractButton*>("4800")->isChecked());
+        EXPECT_FALSE(dialog.Devices()->button(11)->isEnabled());  // Trimble needs high flag bit 0x0008
+        SounderSetup out = s;
+        out.Com1Baud = 0;
+        dialog.Store(out);
+        EXPECT_EQ(out.Com1Baud, 4800);
+        EXPECT_EQ(out.Com1Parity, 2);
+        dialog.findChild<QGroupBox*>("Device Selection.")->findChild<QAbstractButton*>("Generic #2")->click();
+        EXPECT_TRUE(bauds->isEnabled());
+        EXPECT_TRUE(dialog.Loop()->isEnabled());
+        dialog.Devices()->button(0)->click();
+        EXPECT_FALSE(dialog.findChild<QGroupBox*>("Parity")->isEnabled());
+    }
+    {
+        ComPortDialog dialog(2, SounderSetup{}, 0x0008);
+        EXPECT_TRUE(dialog.Devices()->button(13)->isEnabled());
+        dialog.Devices()->button(3)->click();
+        dialog.Devices()->button(12)->click();  // a Trimble device leaves the settings enabled
+        EXPECT_TRUE(dialog.findChild<QGroupBox*>("Baud Rate")->isEnabled());
+        dialog.findChild<QGroupBox*>("Baud Rate")->findChild<QAbstractButton*>("38400")->click();
+        dialog.findChild<QGroupBox*>("Parity")->findChild<QAbstractButton*>("Odd")->click();
+        SounderSetup out;
+        out.Com2DataFormat = 1;  // no data/stop button was preset (0 is), the choice stands
+        dialog.Store(out);
+        EXPECT_EQ(out.Com2Device, 12);
+        EXPECT_EQ(out.Com2Baud, 38400);
+        EXPECT_EQ(out.Com2Parity, 1);
+        EXPECT_EQ(out.Com2DataFormat, 0);
+    }
+    {
+        // COM3: no device, no loop; a rate no button stands for keeps the stored one.
+        SounderSetup c3;
+        c3.Com3Baud = 14400;
+        ComPortDialog dialog(3, c3, 0);
+        EXPECT_EQ(dialog.Devices(), nullptr);
+        EXPECT_EQ(dialog.Loop(), nullptr);
+        EXPECT_EQ(dialog.Bauds()->checkedId(), -1);
+        SounderSetup out = c3;
+        dialog.Store(out);
+        EXPECT_EQ(out.Com3Baud, 14400);
+    }
+}
+
 TEST(SernakDialogs, MainSettingsAndDateFromTheMenus) {
     sim::SteadySimClock clock;
     sim::SimulatedSounder sounder(sim::SounderConfig{}, clock);
@@ -143,6 +197,12 @@ TEST(SernakDialogs, MainSettingsAndDateFromTheMenus) {
             marks->accept();
             return true;
         }
+        if (auto* com = dynamic_cast<ComPortDialog*>(modal)) {
+            com->Devices()->button(1)->click();
+            com->Bauds()->button(2)->click();  // 1200
+            com->accept();
+            return true;
+        }
         if (auto* date = dynamic_cast<DateDialog*>(modal)) {
             date->Year()->setValue(2001);
             date->Month()->setCurrentIndex(1);
@@ -163,7 +223,10 @@ TEST(SernakDialogs, MainSettingsAndDateFromTheMenus) {
     EXPECT_EQ(program.Core().Sounder().Current().Year, 2001);
     program.Frame().Action(MenuItem::EventMarks)->trigger();
     EXPECT_EQ(program.Core().Sounder().Current().EventNumber, 4321);
-    EXPECT_EQ(answerer.Answered(), 3);
+    program.Frame().Action(MenuItem::Com2)->trigger();
+    EXPECT_EQ(program.Core().Sounder().Current().Com2Device, 1);
+    EXPECT_EQ(program.Core().Sounder().Current().Com2Baud, 1200);
+    EXPECT_EQ(answerer.Answered(), 4);
     EXPECT_TRUE(answerer.Unexpected().empty());
 }
 
