@@ -102,6 +102,30 @@ std::string WorkingWindowText(int rangeCode, bool autoPhase, int phase, int minD
     return text;
 }
 
+ValueRange TxBlankRange(int units) { return {0, units == 1 ? 9843 : units == 2 ? 1640 : 3000}; }
+ValueRange DraftRange(int units) { return {0, units == 1 ? 32808 : units == 2 ? 5468 : 10000}; }
+ValueRange SoundSpeedRange(int units) {
+    return units == 1 ? ValueRange{4265, 5577} : units == 2 ? ValueRange{710, 929} : ValueRange{1300, 1700};
+}
+
+std::string DraftText(int value, int units) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%5.2f%s", value * 0.01, units == 1 ? "ft" : units == 2 ? "fm" : "m");
+    return text;
+}
+
+std::string SoundSpeedText(int value, int units) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d%s", value, units == 1 ? "ft/s" : units == 2 ? "fm/s" : "m/s");
+    return text;
+}
+
+std::string TxBlankText(int value, int units) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%4.1f %s", value / 10.0, UnitSuffix(units));
+    return text;
+}
+
 int LimitDay(int day, int month, int year) {
     int last = 31;
     if (month == 4 || month == 6 || month == 9 || month == 11) last = 30;

@@ -26,6 +26,19 @@ int DepthStepDown(int value, int min);
 // A dragged value rounded down to the grid of its band, within min..kDepthBarMax.
 int RoundDepthToBand(int value, int min);
 
+// The unit-dependent ranges (0 m, 1 ft, 2 fm) of the dialogs and the setup file.
+struct ValueRange {
+    int min;
+    int max;
+};
+ValueRange TxBlankRange(int units);     // 0..3000 m, 0..9843 ft, 0..1640 fm (tenths)
+ValueRange DraftRange(int units);       // 0..10000 m, 0..32808 ft, 0..5468 fm (hundredths)
+ValueRange SoundSpeedRange(int units);  // 1300..1700 m/s, 4265..5577 ft/s, 710..929 fm/s
+// "%5.2fm" of value x 0.01 (drafts), "%dm/s" (sound speed), "%4.1f m " of value / 10 (transmit blanking).
+std::string DraftText(int value, int units);
+std::string SoundSpeedText(int value, int units);
+std::string TxBlankText(int value, int units);
+
 // The range texts "  10" ... "5000", "????" for other codes; the range value 0 for those.
 std::string RangeText(int rangeCode);
 int RangeValue(int rangeCode);

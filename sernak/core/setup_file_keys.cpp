@@ -1,5 +1,7 @@
 #include "sernak/core/setup_file_keys.h"
 
+#include "sernak/core/dialog_rules.h"
+
 #include <array>
 #include <climits>
 
@@ -196,9 +198,7 @@ bool SetupKeyAllowed(const SetupKey& key, const SetupFileSounder& sounder) { ret
 
 bool SetupValueInRange(const SetupKey& key, std::int64_t value, int units, std::int32_t flagsLow) {
     const auto within = [&](std::int64_t lo, std::int64_t hi) { return value >= lo && value <= hi; };
-    const auto byUnits = [&](std::int64_t m, std::int64_t ft, std::int64_t fm) {
-        return units == 1 ? ft : units == 2 ? fm : m;
-    };
+    const auto inRange = [&](ValueRange r) { return within(r.min, r.max); };
     switch (key.range) {
     case SetupRange::Fixed: return key.max == kAny || within(key.min, key.max);
     case SetupRange::Baud:
@@ -207,10 +207,9 @@ bool SetupValueInRange(const SetupKey& key, std::int64_t value, int units, std::
         }
         return false;
     case SetupRange::Phase: return within(1, (flagsLow & 0x2000) ? 254 : 7);
-    case SetupRange::TxBlank: return within(0, byUnits(3000, 9843, 1640));
-    case SetupRange::Draft: return within(0, byUnits(10000, 32808, 5468));
-    case SetupRange::SoundSpeed:
-        return units == 1 ? within(4265, 5577) : units == 2 ? within(710, 929) : within(1300, 1700);
+    case SetupRange::TxBlank: return inRange(TxBlankRange(units));
+    case SetupRange::Draft: return inRange(DraftRange(units));
+    case SetupRange::SoundSpeed: return inRange(SoundSpeedRange(units));
     }
     return false;
 }

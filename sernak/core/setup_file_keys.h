@@ -29,9 +29,9 @@ enum class SetupRange : std::uint8_t {
     Fixed,        // min..max
     Baud,         // 300 x 2^k, k = 0..7
     Phase,        // 1..254 with low flag bit 0x2000, else 1..7
-    TxBlank,      // 0..3000 m, 0..9843 ft, 0..1640 fm
-    Draft,        // 0..10000 m, 0..32808 ft, 0..5468 fm
-    SoundSpeed,   // 1300..1700 m/s, 4265..5577 ft/s, 710..929 fm/s
+    TxBlank,      // TxBlankRange of the units
+    Draft,        // DraftRange
+    SoundSpeed,   // SoundSpeedRange
 };
 
 struct SetupKey {

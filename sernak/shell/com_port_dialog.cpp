@@ -1,13 +1,12 @@
 #include "sernak/shell/com_port_dialog.h"
 
 #include "common/com_devices.h"
+#include "sernak/shell/dialog_parts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -31,21 +30,13 @@ PortFields FieldsOf(int port) {
     }
 }
 
-QGroupBox* RadioBox(QDialog* dialog, const char* title, QButtonGroup*& group, int count,
-                    std::string_view (*label)(std::size_t), int checked) {
-    auto* box = new QGroupBox(title, dialog);
-    box->setObjectName(title);
-    auto* layout = new QVBoxLayout(box);
-    group = new QButtonGroup(dialog);
-    for (int i = 0; i < count; ++i) {
-        const std::string_view text = label(static_cast<std::size_t>(i));
-        auto* button = new QRadioButton(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), box);
-        button->setObjectName(button->text());
-        group->addButton(button, i);
-        layout->addWidget(button);
-        button->setChecked(i == checked);
+QStringList Labels(std::size_t count, std::string_view (*label)(std::size_t)) {
+    QStringList out;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view text = label(i);
+        out << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
-    return box;
+    return out;
 }
 
 std::string_view DataFormatText(std::size_t i) { return i < kDataFormatTexts.size() ? kDataFormatTexts[i] : ""; }
@@ -62,18 +53,16 @@ ComPortDialog::ComPortDialog(int port, const SounderSetup& current, std::int32_t
     layout->addLayout(row);
     const int device = f.device ? current.*f.device : -1;
     if (f.device) {
-        row->addWidget(RadioBox(this, "Device Selection.", m_pDevice, static_cast<int>(kComDeviceCount),
-                                ComDeviceName, device));
+        row->addWidget(RadioBox(this, "Device Selection.", Labels(kComDeviceCount, ComDeviceName), device, m_pDevice));
         for (int code = kFirstTrimbleDevice; code < static_cast<int>(kComDeviceCount); ++code) {
             m_pDevice->button(code)->setEnabled((flagsHigh & 0x0008) != 0);
         }
     }
-    m_pBaudBox = RadioBox(this, "Baud Rate", m_pBaud, static_cast<int>(kBaudButtonCount), BaudButtonText,
-                          BaudButtonOf(static_cast<std::uint32_t>(current.*f.baud)));
-    m_pDataBox = RadioBox(this, "Data/Stop Bits", m_pData, static_cast<int>(kDataFormatTexts.size()),
-                          DataFormatText, current.*f.dataFormat);
-    m_pParityBox = RadioBox(this, "Parity", m_pParity, static_cast<int>(kParityTexts.size()), ParityText,
-                            current.*f.parity);
+    m_pBaudBox = RadioBox(this, "Baud Rate", Labels(kBaudButtonCount, BaudButtonText),
+                          BaudButtonOf(static_cast<std::uint32_t>(current.*f.baud)), m_pBaud);
+    m_pDataBox = RadioBox(this, "Data/Stop Bits", Labels(kDataFormatTexts.size(), DataFormatText),
+                          current.*f.dataFormat, m_pData);
+    m_pParityBox = RadioBox(this, "Parity", Labels(kParityTexts.size(), ParityText), current.*f.parity, m_pParity);
     row->addWidget(m_pBaudBox);
     auto* right = new QVBoxLayout;
     right->addWidget(m_pDataBox);
@@ -92,10 +81,7 @@ ComPortDialog::ComPortDialog(int port, const SounderSetup& current, std::int32_t
             if (code >= 1 && code <= kLastGenericDevice) EnableSettings(true);
         });
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddOkCancel(this, layout);
 }
 
 void ComPortDialog::EnableSettings(bool enabled) {

@@ -1,10 +1,10 @@
 #include "sernak/shell/date_dialog.h"
 
 #include "sernak/core/dialog_rules.h"
+#include "sernak/shell/dialog_parts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -41,10 +41,7 @@ DateDialog::DateDialog(const SounderSetup& current, QWidget* parent) : QDialog(p
     form->addRow("Year", m_pYear);
     form->addRow(m_pJulian);
     form->addRow(m_pSync);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddOkCancel(this, layout);
     connect(m_pMonth, &QComboBox::currentIndexChanged, this, [this] { LimitDay(); });
     connect(m_pDay, &QSpinBox::valueChanged, this, [this] { LimitDay(); });
     connect(m_pYear, &QSpinBox::valueChanged, this, [this] { LimitDay(); });

@@ -1,9 +1,9 @@
 #include "sernak/shell/event_marks_dialog.h"
 
 #include "sernak/core/dialog_rules.h"
+#include "sernak/shell/dialog_parts.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QSpinBox>
@@ -41,10 +41,7 @@ EventMarksDialog::EventMarksDialog(const SounderSetup& current, QWidget* parent)
     timedForm->addRow("Interval [s]:", m_pInterval);
     layout->addWidget(timed);
     connect(m_pTimed, &QCheckBox::toggled, m_pInterval, &QWidget::setEnabled);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddOkCancel(this, layout);
 }
 
 void EventMarksDialog::Store(SounderSetup& desired) const {

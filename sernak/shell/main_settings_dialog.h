@@ -11,7 +11,6 @@
 #include <cstdint>
 
 class QCheckBox;
-class QGridLayout;
 class QLabel;
 class QScrollBar;
 
@@ -32,7 +31,6 @@ public:
     QString WorkingWindow() const;
 
 private:
-    QScrollBar* AddBar(QGridLayout* grid, int row, const char* label, int min, int max, int value);
     void Refresh();
 
     int m_units = 0;

@@ -1,6 +1,7 @@
 #include "sernak/shell/sernak_program.h"
 
 #include "sernak/shell/alarm_dialog.h"
+#include "sernak/shell/bar_check_dialog.h"
 #include "sernak/shell/com_port_dialog.h"
 #include "sernak/shell/connection_status_dialog.h"
 #include "sernak/shell/date_dialog.h"
@@ -102,6 +103,11 @@ void SernakProgram::RunDialogCommand(MenuItem item) {
         run(dialog, ChangeGroup::Alarm, [&](auto& d) { d.Store(desired); });
         break;
     }
+    case MenuItem::BarCheck: {
+        BarCheckDialog dialog(current, m_frame.get());
+        run(dialog, ChangeGroup::BarCheck, [&](auto& d) { d.Store(desired); });
+        break;
+    }
     case MenuItem::Com1:
     case MenuItem::Com2:
     case MenuItem::Com3:
@@ -129,7 +135,7 @@ void SernakProgram::Run(MenuItem item) {
         for (const auto& line : m_core.IdentificationLines()) text += line + "\n";
         if (MenuEnabled(item, m_core.Menu())) m_host.ShowMessage(text, MessageIcon::Information);
     } else if (item == MenuItem::MainSettings || item == MenuItem::SetDate || item == MenuItem::EventMarks ||
-               item == MenuItem::AlarmSetup || (item >= MenuItem::Com1 && item <= MenuItem::Com4)) {
+               item == MenuItem::AlarmSetup || item == MenuItem::BarCheck || (item >= MenuItem::Com1 && item <= MenuItem::Com4)) {
         if (MenuEnabled(item, m_core.Menu())) RunDialogCommand(item);
     } else if (item == MenuItem::Load || item == MenuItem::Save) {
         if (MenuEnabled(item, m_core.Menu())) {

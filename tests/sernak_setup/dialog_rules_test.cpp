@@ -62,6 +62,12 @@ TEST(DialogRules, ValueTexts) {
     EXPECT_EQ(DepthBarText(120, 0), "  120 m ");
     EXPECT_EQ(DepthBarText(120, 1), "  120 ft");
     EXPECT_EQ(GateWidthText(10, 2), " 10 fm");
+    EXPECT_EQ(DraftText(150, 0), " 1.50m");
+    EXPECT_EQ(DraftText(32808, 1), "328.08ft");
+    EXPECT_EQ(SoundSpeedText(1500, 0), "1500m/s");
+    EXPECT_EQ(SoundSpeedText(820, 2), "820fm/s");
+    EXPECT_EQ(TxBlankText(25, 0), " 2.5 m ");
+    EXPECT_EQ(TxBlankText(9843, 1), "984.3 ft");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/host/scripted_host.h"
 #include "sernak/shell/alarm_dialog.h"
+#include "sernak/shell/bar_check_dialog.h"
 #include "sernak/shell/com_port_dialog.h"
 #include "sernak/shell/date_dialog.h"
 #include "sernak/shell/event_marks_dialog.h"
@@ -170,6 +171,25 @@ TEST(SernakDialogs, ComPortEnablingAndStoredValues) {
     }
 }
 
+TEST(SernakDialogs, BarCheckRangesFollowTheUnits) {
+    SounderSetup s;
+    s.Units = 1, s.HfDraft = 40000, s.LfDraft = 150, s.SoundSpeed = 1500;  // 1500 ft/s is below the feet range
+    BarCheckDialog dialog(s);
+    EXPECT_EQ(dialog.HfDraft()->maximum(), 32808);
+    EXPECT_EQ(dialog.HfDraft()->value(), 32808);
+    EXPECT_EQ(dialog.findChild<QLabel*>("LF Draft: text")->text(), " 1.50ft");
+    EXPECT_EQ(dialog.SoundSpeed()->value(), 4265);
+    EXPECT_EQ(dialog.findChild<QLabel*>("Sound Speed: text")->text(), "4265ft/s");
+    dialog.SoundSpeed()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    SounderSetup out;
+    dialog.Store(out);
+    EXPECT_EQ(out.SoundSpeed, 4266);
+    s.Units = 2;
+    BarCheckDialog fathoms(s);
+    EXPECT_EQ(fathoms.SoundSpeed()->minimum(), 710);
+    EXPECT_EQ(fathoms.SoundSpeed()->maximum(), 929);
+}
+
 TEST(SernakDialogs, MainSettingsAndDateFromTheMenus) {
     sim::SteadySimClock clock;
     sim::SimulatedSounder sounder(sim::SounderConfig{}, clock);
@@ -195,6 +215,11 @@ TEST(SernakDialogs, MainSettingsAndDateFromTheMenus) {
         if (auto* marks = dynamic_cast<EventMarksDialog*>(modal)) {
             marks->Number()->setValue(4321);
             marks->accept();
+            return true;
+        }
+        if (auto* bar = dynamic_cast<BarCheckDialog*>(modal)) {
+            bar->HfDraft()->setValue(275);
+            bar->accept();
             return true;
         }
         if (auto* com = dynamic_cast<ComPortDialog*>(modal)) {
@@ -226,7 +251,9 @@ TEST(SernakDialogs, MainSettingsAndDateFromTheMenus) {
     program.Frame().Action(MenuItem::Com2)->trigger();
     EXPECT_EQ(program.Core().Sounder().Current().Com2Device, 1);
     EXPECT_EQ(program.Core().Sounder().Current().Com2Baud, 1200);
-    EXPECT_EQ(answerer.Answered(), 4);
+    program.Frame().Action(MenuItem::BarCheck)->trigger();
+    EXPECT_EQ(program.Core().Sounder().Current().HfDraft, 275);
+    EXPECT_EQ(answerer.Answered(), 5);
     EXPECT_TRUE(answerer.Unexpected().empty());
 }
 
