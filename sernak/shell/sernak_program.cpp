@@ -7,6 +7,8 @@
 #include "sernak/shell/date_dialog.h"
 #include "sernak/shell/event_marks_dialog.h"
 #include "sernak/shell/main_settings_dialog.h"
+#include "sernak/shell/multiplexer_dialog.h"
+#include "sernak/shell/printer_banners_dialog.h"
 #include "sernak/shell/port_dialogs.h"
 #include "sernak/shell/status_lines_view.h"
 
@@ -72,6 +74,29 @@ void SernakProgram::PcPort() {
     m_core.ReconnectPcPort(path, settings);
 }
 
+namespace {
+
+// The commands whose values come from a setup dialog built here.
+bool HasSetupDialog(MenuItem item) {
+    switch (item) {
+    case MenuItem::MainSettings:
+    case MenuItem::BarCheck:
+    case MenuItem::MultiplexerHf:
+    case MenuItem::MultiplexerLf:
+    case MenuItem::Com1:
+    case MenuItem::Com2:
+    case MenuItem::Com3:
+    case MenuItem::Com4:
+    case MenuItem::PrinterBanners:
+    case MenuItem::AlarmSetup:
+    case MenuItem::EventMarks:
+    case MenuItem::SetDate: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
 void SernakProgram::RunDialogCommand(MenuItem item) {
     // The desired record starts as the current one, so fields a dialog does not show keep their values.
     SounderSetup& desired = m_core.BeginChange();
@@ -108,6 +133,18 @@ void SernakProgram::RunDialogCommand(MenuItem item) {
         run(dialog, ChangeGroup::BarCheck, [&](auto& d) { d.Store(desired); });
         break;
     }
+    case MenuItem::MultiplexerHf:
+    case MenuItem::MultiplexerLf: {
+        const bool hf = item == MenuItem::MultiplexerHf;
+        MultiplexerDialog dialog(hf, current, m_frame.get());
+        run(dialog, hf ? ChangeGroup::MultiplexerHf : ChangeGroup::MultiplexerLf, [&](auto& d) { d.Store(desired); });
+        break;
+    }
+    case MenuItem::PrinterBanners: {
+        PrinterBannersDialog dialog(current, m_frame.get());
+        run(dialog, ChangeGroup::PrinterBanners, [&](auto& d) { d.Store(desired); });
+        break;
+    }
     case MenuItem::Com1:
     case MenuItem::Com2:
     case MenuItem::Com3:
@@ -134,8 +171,7 @@ void SernakProgram::Run(MenuItem item) {
         std::string text;
         for (const auto& line : m_core.IdentificationLines()) text += line + "\n";
         if (MenuEnabled(item, m_core.Menu())) m_host.ShowMessage(text, MessageIcon::Information);
-    } else if (item == MenuItem::MainSettings || item == MenuItem::SetDate || item == MenuItem::EventMarks ||
-               item == MenuItem::AlarmSetup || item == MenuItem::BarCheck || (item >= MenuItem::Com1 && item <= MenuItem::Com4)) {
+    } else if (HasSetupDialog(item)) {
         if (MenuEnabled(item, m_core.Menu())) RunDialogCommand(item);
     } else if (item == MenuItem::Load || item == MenuItem::Save) {
         if (MenuEnabled(item, m_core.Menu())) {

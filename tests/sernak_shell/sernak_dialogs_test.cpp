@@ -9,6 +9,8 @@
 #include "sernak/shell/date_dialog.h"
 #include "sernak/shell/event_marks_dialog.h"
 #include "sernak/shell/main_settings_dialog.h"
+#include "sernak/shell/multiplexer_dialog.h"
+#include "sernak/shell/printer_banners_dialog.h"
 #include "sernak/shell/sernak_program.h"
 #include "simulator/pty_com3.h"
 #include "simulator/sim_clock.h"
@@ -23,6 +25,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSpinBox>
 
@@ -188,6 +191,30 @@ TEST(SernakDialogs, BarCheckRangesFollowTheUnits) {
     BarCheckDialog fathoms(s);
     EXPECT_EQ(fathoms.SoundSpeed()->minimum(), 710);
     EXPECT_EQ(fathoms.SoundSpeed()->maximum(), 929);
+}
+
+TEST(SernakDialogs, MultiplexerMaskAndBannerLimits) {
+    SounderSetup s;
+    s.HfMuxCode = 0x81, s.LfMuxCode = 0x02;
+    MultiplexerDialog lf(false, s);
+    EXPECT_TRUE(lf.findChild<QCheckBox*>("Ch 2")->isChecked());
+    lf.findChild<QCheckBox*>("Ch 8")->click();
+    SounderSetup out = s;
+    lf.Store(out);
+    EXPECT_EQ(out.LfMuxCode, 0x82);
+    EXPECT_EQ(out.HfMuxCode, 0x81);
+
+    SetText(s.VanityBanner, "RV Caf\xE9");  // Latin-1 in the record
+    PrinterBannersDialog banners(s);
+    EXPECT_EQ(banners.Vanity()->text(), QString::fromUtf8("RV Caf\xC3\xA9"));
+    EXPECT_EQ(banners.Upper1()->maxLength(), 72);
+    EXPECT_EQ(banners.Vanity()->maxLength(), 32);
+    banners.Upper1()->setText(QString(80, QChar('x')));
+    banners.Upper2()->setText(QString::fromUtf8("A\xE2\x82\xAC B"));  // the euro sign has no Latin-1 byte
+    banners.Store(out);
+    EXPECT_EQ(std::string(out.UpperBanner1.data()), std::string(72, 'x'));
+    EXPECT_STREQ(out.UpperBanner2.data(), "A? B");
+    EXPECT_STREQ(out.VanityBanner.data(), "RV Caf\xE9");
 }
 
 TEST(SernakDialogs, MainSettingsAndDateFromTheMenus) {
