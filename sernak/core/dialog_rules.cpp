@@ -126,6 +126,17 @@ std::string TxBlankText(int value, int units) {
     return text;
 }
 
+std::string PaperSpeedText(int speed) {
+    static constexpr const char* kTexts[] = {"1 line/ping", "  10mm/min ", "  25mm/min ", "  50mm/min ",
+                                             " 100mm/min ", " 197mm/min ", " 296mm/min "};
+    return speed >= 1 && speed <= 7 ? kTexts[speed - 1] : "invalid";
+}
+
+std::string ContrastModeText(int mode) {
+    static constexpr const char* kTexts[] = {"auto:standard", "auto:HF black", "auto:w/depth ", "   manual    "};
+    return mode >= 0 && mode <= 3 ? kTexts[mode] : "   invalid   ";
+}
+
 int LimitDay(int day, int month, int year) {
     int last = 31;
     if (month == 4 || month == 6 || month == 9 || month == 11) last = 30;

@@ -39,6 +39,11 @@ std::string DraftText(int value, int units);
 std::string SoundSpeedText(int value, int units);
 std::string TxBlankText(int value, int units);
 
+// Printer Setup: "1 line/ping", "  10mm/min " ... " 296mm/min " for 1..7, else "invalid";
+// "auto:standard", "auto:HF black", "auto:w/depth ", "   manual    " for 0..3, else "   invalid   ".
+std::string PaperSpeedText(int speed);
+std::string ContrastModeText(int mode);
+
 // The range texts "  10" ... "5000", "????" for other codes; the range value 0 for those.
 std::string RangeText(int rangeCode);
 int RangeValue(int rangeCode);

@@ -9,6 +9,8 @@
 #include "sernak/shell/main_settings_dialog.h"
 #include "sernak/shell/multiplexer_dialog.h"
 #include "sernak/shell/printer_banners_dialog.h"
+#include "sernak/shell/printer_overlays_dialog.h"
+#include "sernak/shell/printer_setup_dialog.h"
 #include "sernak/shell/port_dialogs.h"
 #include "sernak/shell/status_lines_view.h"
 
@@ -87,6 +89,8 @@ bool HasSetupDialog(MenuItem item) {
     case MenuItem::Com2:
     case MenuItem::Com3:
     case MenuItem::Com4:
+    case MenuItem::PrinterBasic:
+    case MenuItem::PrinterOverlays:
     case MenuItem::PrinterBanners:
     case MenuItem::AlarmSetup:
     case MenuItem::EventMarks:
@@ -138,6 +142,16 @@ void SernakProgram::RunDialogCommand(MenuItem item) {
         const bool hf = item == MenuItem::MultiplexerHf;
         MultiplexerDialog dialog(hf, current, m_frame.get());
         run(dialog, hf ? ChangeGroup::MultiplexerHf : ChangeGroup::MultiplexerLf, [&](auto& d) { d.Store(desired); });
+        break;
+    }
+    case MenuItem::PrinterBasic: {
+        PrinterSetupDialog dialog(current, m_frame.get());
+        run(dialog, ChangeGroup::PrinterBasic, [&](auto& d) { d.Store(desired); });
+        break;
+    }
+    case MenuItem::PrinterOverlays: {
+        PrinterOverlaysDialog dialog(current, m_frame.get());
+        run(dialog, ChangeGroup::PrinterOverlays, [&](auto& d) { d.Store(desired); });
         break;
     }
     case MenuItem::PrinterBanners: {

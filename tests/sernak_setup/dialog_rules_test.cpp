@@ -68,6 +68,11 @@ TEST(DialogRules, ValueTexts) {
     EXPECT_EQ(SoundSpeedText(820, 2), "820fm/s");
     EXPECT_EQ(TxBlankText(25, 0), " 2.5 m ");
     EXPECT_EQ(TxBlankText(9843, 1), "984.3 ft");
+    EXPECT_EQ(PaperSpeedText(1), "1 line/ping");
+    EXPECT_EQ(PaperSpeedText(7), " 296mm/min ");
+    EXPECT_EQ(PaperSpeedText(8), "invalid");
+    EXPECT_EQ(ContrastModeText(3), "   manual    ");
+    EXPECT_EQ(ContrastModeText(4), "   invalid   ");
 }
 
 }  // namespace

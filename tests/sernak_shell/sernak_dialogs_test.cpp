@@ -11,6 +11,8 @@
 #include "sernak/shell/main_settings_dialog.h"
 #include "sernak/shell/multiplexer_dialog.h"
 #include "sernak/shell/printer_banners_dialog.h"
+#include "sernak/shell/printer_overlays_dialog.h"
+#include "sernak/shell/printer_setup_dialog.h"
 #include "sernak/shell/sernak_program.h"
 #include "simulator/pty_com3.h"
 #include "simulator/sim_clock.h"
@@ -217,6 +219,33 @@ TEST(SernakDialogs, MultiplexerMaskAndBannerLimits) {
     EXPECT_STREQ(out.VanityBanner.data(), "RV Caf\xE9");
 }
 
+TEST(SernakDialogs, PrinterSetupAndOverlays) {
+    SounderSetup s;
+    s.PrintingOn = 1, s.PaperSpeed = 2, s.ContrastMode = 0, s.ManualContrast = 8, s.GridFormat = 2, s.FontSize = 1;
+    PrinterSetupDialog setup(s);
+    EXPECT_EQ(setup.findChild<QLabel*>("Paper Speed: text")->text(), "  10mm/min ");
+    EXPECT_FALSE(setup.ManualContrast()->isEnabled());
+    setup.ContrastMode()->setValue(3);
+    EXPECT_TRUE(setup.ManualContrast()->isEnabled());
+    EXPECT_EQ(setup.findChild<QLabel*>("Contrast Mode text")->text(), "   manual    ");
+    setup.findChild<QGroupBox*>("Grid Style")->findChild<QAbstractButton*>("Coarse")->click();
+    SounderSetup out;
+    setup.Store(out);
+    EXPECT_EQ(out.ContrastMode, 3);
+    EXPECT_EQ(out.GridFormat, 1);
+    EXPECT_EQ(out.FontSize, 1);
+    EXPECT_EQ(out.PaperSpeed, 2);
+
+    s.CorrectedOffset = 5000000;  // beyond the reply column
+    PrinterOverlaysDialog overlays(s);
+    EXPECT_EQ(overlays.Offset()->value(), 999999);
+    overlays.findChild<QCheckBox*>("Heave Corrected Depth")->click();
+    overlays.Offset()->setValue(-12);
+    overlays.Store(out);
+    EXPECT_EQ(out.CorrectedOverlay, 1);
+    EXPECT_EQ(out.CorrectedOffset, -12);
+}
+
 TEST(SernakDialogs, MainSettingsAndDateFromTheMenus) {
     sim::SteadySimClock clock;
     sim::SimulatedSounder sounder(sim::SounderConfig{}, clock);
@@ -242,6 +271,11 @@ TEST(SernakDialogs, MainSettingsAndDateFromTheMenus) {
         if (auto* marks = dynamic_cast<EventMarksDialog*>(modal)) {
             marks->Number()->setValue(4321);
             marks->accept();
+            return true;
+        }
+        if (auto* printer = dynamic_cast<PrinterSetupDialog*>(modal)) {
+            printer->PaperSpeed()->setValue(5);
+            printer->accept();
             return true;
         }
         if (auto* bar = dynamic_cast<BarCheckDialog*>(modal)) {
@@ -280,7 +314,10 @@ TEST(SernakDialogs, MainSettingsAndDateFromTheMenus) {
     EXPECT_EQ(program.Core().Sounder().Current().Com2Baud, 1200);
     program.Frame().Action(MenuItem::BarCheck)->trigger();
     EXPECT_EQ(program.Core().Sounder().Current().HfDraft, 275);
-    EXPECT_EQ(answerer.Answered(), 5);
+    ASSERT_TRUE(program.Frame().Action(MenuItem::PrinterBasic)->isEnabled());
+    program.Frame().Action(MenuItem::PrinterBasic)->trigger();
+    EXPECT_EQ(program.Core().Sounder().Current().PaperSpeed, 5);
+    EXPECT_EQ(answerer.Answered(), 6);
     EXPECT_TRUE(answerer.Unexpected().empty());
 }
 
