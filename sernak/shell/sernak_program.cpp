@@ -2,6 +2,7 @@
 
 #include "sernak/shell/alarm_dialog.h"
 #include "sernak/shell/bar_check_dialog.h"
+#include "sernak/shell/channel_controls_dialog.h"
 #include "sernak/shell/com_port_dialog.h"
 #include "sernak/shell/connection_status_dialog.h"
 #include "sernak/shell/date_dialog.h"
@@ -82,6 +83,8 @@ namespace {
 bool HasSetupDialog(MenuItem item) {
     switch (item) {
     case MenuItem::MainSettings:
+    case MenuItem::HfControls:
+    case MenuItem::LfControls:
     case MenuItem::BarCheck:
     case MenuItem::MultiplexerHf:
     case MenuItem::MultiplexerLf:
@@ -130,6 +133,15 @@ void SernakProgram::RunDialogCommand(MenuItem item) {
     case MenuItem::AlarmSetup: {
         AlarmDialog dialog(current, m_frame.get());
         run(dialog, ChangeGroup::Alarm, [&](auto& d) { d.Store(desired); });
+        break;
+    }
+    case MenuItem::HfControls:
+    case MenuItem::LfControls: {
+        const bool hf = item == MenuItem::HfControls;
+        ChannelControlsDialog dialog(hf, current,
+                                     hf ? m_core.Sounder().HfPulseTypes() : m_core.Sounder().LfPulseTypes(),
+                                     m_frame.get());
+        run(dialog, hf ? ChangeGroup::HfControls : ChangeGroup::LfControls, [&](auto& d) { d.Store(desired); });
         break;
     }
     case MenuItem::BarCheck: {

@@ -5,6 +5,7 @@
 #include "platform/host/scripted_host.h"
 #include "sernak/shell/alarm_dialog.h"
 #include "sernak/shell/bar_check_dialog.h"
+#include "sernak/shell/channel_controls_dialog.h"
 #include "sernak/shell/com_port_dialog.h"
 #include "sernak/shell/date_dialog.h"
 #include "sernak/shell/event_marks_dialog.h"
@@ -246,6 +247,31 @@ TEST(SernakDialogs, PrinterSetupAndOverlays) {
     EXPECT_EQ(out.CorrectedOffset, -12);
 }
 
+TEST(SernakDialogs, ChannelControls) {
+    SounderSetup s;
+    s.Units = 2, s.LfAgc = 1, s.LfGain = 90, s.LfPulse = 1, s.LfTxBlank = 5000, s.LfSensitivity = 1, s.LfPower = 3;
+    PulseTypeList pulses;
+    pulses.count = 3;
+    pulses.names = {"Short", "Medium", "Long"};
+    ChannelControlsDialog dialog(false, s, pulses);
+    EXPECT_FALSE(dialog.Gain()->isEnabled());  // AGC on
+    EXPECT_EQ(dialog.findChild<QLabel*>("Pulse Type text")->text(), "Medium");
+    EXPECT_EQ(dialog.Pulse()->maximum(), 2);
+    EXPECT_EQ(dialog.TxBlank()->value(), 1640);  // the fathom range's end
+    EXPECT_EQ(dialog.findChild<QLabel*>("Tx Blank: text")->text(), "164.0 fm");
+    EXPECT_EQ(dialog.findChild<QLabel*>("Sensitivity: text")->text(), "OFF");
+    dialog.Agc()->click();
+    EXPECT_TRUE(dialog.Gain()->isEnabled());
+    dialog.Pulse()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(dialog.findChild<QLabel*>("Pulse Type text")->text(), "Long");
+    SounderSetup out;
+    dialog.Store(out);
+    EXPECT_EQ(out.LfAgc, 0);
+    EXPECT_EQ(out.LfPulse, 2);
+    EXPECT_EQ(out.LfPower, 3);
+    EXPECT_EQ(out.HfPulse, 0);  // the other channel untouched
+}
+
 TEST(SernakDialogs, MainSettingsAndDateFromTheMenus) {
     sim::SteadySimClock clock;
     sim::SimulatedSounder sounder(sim::SounderConfig{}, clock);
@@ -271,6 +297,11 @@ TEST(SernakDialogs, MainSettingsAndDateFromTheMenus) {
         if (auto* marks = dynamic_cast<EventMarksDialog*>(modal)) {
             marks->Number()->setValue(4321);
             marks->accept();
+            return true;
+        }
+        if (auto* channel = dynamic_cast<ChannelControlsDialog*>(modal)) {
+            channel->Sensitivity()->setValue(42);
+            channel->accept();
             return true;
         }
         if (auto* printer = dynamic_cast<PrinterSetupDialog*>(modal)) {
@@ -318,6 +349,10 @@ TEST(SernakDialogs, MainSettingsAndDateFromTheMenus) {
     program.Frame().Action(MenuItem::PrinterBasic)->trigger();
     EXPECT_EQ(program.Core().Sounder().Current().PaperSpeed, 5);
     EXPECT_EQ(answerer.Answered(), 6);
+    ASSERT_TRUE(program.Frame().Action(MenuItem::HfControls)->isEnabled());
+    program.Frame().Action(MenuItem::HfControls)->trigger();
+    EXPECT_EQ(program.Core().Sounder().Current().HfSensitivity, 42);
+    EXPECT_EQ(answerer.Answered(), 7);
     EXPECT_TRUE(answerer.Unexpected().empty());
 }
 
