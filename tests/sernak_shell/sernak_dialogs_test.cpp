@@ -1,6 +1,6 @@
-// Sernak's Main Settings and Date dialogs offscreen: the depth bars' stepping,
-// the working window, the day limit; and both run from the menus against the
-// simulated sounder's COM3, answered as modal windows.
+// Sernak's setup dialogs offscreen: the depth bars' stepping, the unit ranges,
+// the working window, the day limit, the enabling rules; and each run from the
+// menus against the simulated sounder's COM3, answered as modal windows.
 
 #include "platform/host/scripted_host.h"
 #include "sernak/shell/alarm_dialog.h"
@@ -272,7 +272,7 @@ TEST(SernakDialogs, ChannelControls) {
     EXPECT_EQ(out.HfPulse, 0);  // the other channel untouched
 }
 
-TEST(SernakDialogs, MainSettingsAndDateFromTheMenus) {
+TEST(SernakDialogs, DialogsFromTheMenusSendAndVerify) {
     sim::SteadySimClock clock;
     sim::SimulatedSounder sounder(sim::SounderConfig{}, clock);
     sim::PtyCom3 com3(sounder, {});
