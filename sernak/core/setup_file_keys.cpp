@@ -116,21 +116,23 @@ constexpr std::array kKeys{
 #undef VELMORA_COM_KEYS
 #undef VELMORA_CHANNEL_KEYS
 
-char* TextField(SounderSetup& s, SetupText text, std::size_t& size) {
+// The text field of a record (const or not) and its size.
+template <class Setup>
+auto* TextField(Setup& s, SetupText text, std::size_t& size) {
+    decltype(s.PreambleString.data()) field = nullptr;
     switch (text) {
-    case SetupText::Preamble: size = s.PreambleString.size(); return s.PreambleString.data();
-    case SetupText::VanityBanner: size = s.VanityBanner.size(); return s.VanityBanner.data();
-    case SetupText::UpperBanner1: size = s.UpperBanner1.size(); return s.UpperBanner1.data();
-    case SetupText::UpperBanner2: size = s.UpperBanner2.size(); return s.UpperBanner2.data();
-    case SetupText::None: break;
+    case SetupText::Preamble: field = s.PreambleString.data(), size = s.PreambleString.size(); break;
+    case SetupText::VanityBanner: field = s.VanityBanner.data(), size = s.VanityBanner.size(); break;
+    case SetupText::UpperBanner1: field = s.UpperBanner1.data(), size = s.UpperBanner1.size(); break;
+    case SetupText::UpperBanner2: field = s.UpperBanner2.data(), size = s.UpperBanner2.size(); break;
+    case SetupText::None: size = 0; break;
     }
-    size = 0;
-    return nullptr;
+    return field;
 }
 
 std::string TextOf(const SounderSetup& s, SetupText text) {
     std::size_t size = 0;
-    const char* p = TextField(const_cast<SounderSetup&>(s), text, size);
+    const char* p = TextField(s, text, size);
     std::string out;
     for (std::size_t i = 0; p && i < size && p[i] != '\0'; ++i) out += p[i];
     return out;
