@@ -121,8 +121,12 @@ CommandLineOutcome ParseHeadlessCommand(std::span<const std::string_view> args, 
         c.command = std::string(words[1]);
         return CommandLineOutcome::Run;
     }
+    if (words.size() == 2 && (words[0] == "save" || words[0] == "load")) {
+        (words[0] == "save" ? c.saveFile : c.loadFile) = std::string(words[1]);
+        return CommandLineOutcome::Run;
+    }
     if (words.size() != 2 || (words[0] != "query" && words[0] != "set")) {
-        error = "expected 'scan', 'command NAME', 'query NN' or 'set \"NN,fields\"'";
+        error = "expected 'scan', 'command NAME', 'save FILE', 'load FILE', 'query NN' or 'set \"NN,fields\"'";
         return CommandLineOutcome::Error;
     }
     c.query = words[0] == "query";
@@ -263,6 +267,8 @@ std::string HeadlessUsage() {
     std::string usage = R"(Usage: sernak [--port DEV]
        sernak --headless --port DEV [OPTION]... [--search] scan
        sernak --headless --port DEV [OPTION]... [--search] command NAME
+       sernak --headless --port DEV [OPTION]... [--search] save FILE.ini
+       sernak --headless --port DEV [OPTION]... [--search] load FILE.ini
        sernak --headless --port DEV [OPTION]... query NN
        sernak --headless --port DEV [OPTION]... set "NN,fields"
 Reads and changes the setup of the Velmora 740 over its COM3 sentence protocol.
@@ -280,12 +286,14 @@ Without --headless the window opens (on DEV when given).
 scan reads the whole setup and prints one line per sentence, "NN name=value
 ...". command NAME runs a menu command that needs no dialog, sends its
 sentences and verifies them by reading them back; the status lines go to
-stderr as they change. query NN prints the fields of sentence NN as name=value
+stderr as they change. save FILE writes the setup as read into a setup file;
+load FILE sends a setup file's setup and reads the whole setup back (a file
+that cannot be read or is not a setup file sends nothing). query NN prints the fields of sentence NN as name=value
 lines. set "NN,fields" sends the fields in the order of the sentence's reply
 (a text field takes the rest), then queries the sentence and prints what the
 sounder holds.
-Exit status: 0 success, 1 refusal, silence, a failed verification or a lost
-link, 2 usage error.
+Exit status: 0 success, 1 refusal, silence, a failed verification or read-back,
+a setup file that cannot be read or written, or a lost link; 2 usage error.
 
 Commands:
 )";

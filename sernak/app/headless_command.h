@@ -18,6 +18,8 @@ struct HeadlessCommand {
     bool query = false;  // query NN; otherwise set "NN,fields" (or scan / command)
     bool scan = false;   // scan: the whole setup
     std::string command; // command NAME: a menu command without a dialog
+    std::string saveFile; // save FILE: the setup as read, into a setup file
+    std::string loadFile; // load FILE: a setup file sent and read back
     bool search = false; // --search: search the line settings when the given ones fail
     bool window = false; // no --headless: open the window
     int sentence = -1;

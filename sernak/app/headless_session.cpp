@@ -2,6 +2,7 @@
 
 #include "platform/serial/com_port_names.h"
 #include "sernak/core/sernak_core.h"
+#include "sernak/core/setup_file.h"
 
 namespace velmora {
 
@@ -33,6 +34,18 @@ int RunCoreSession(const HeadlessCommand& command, Host& host, std::FILE* out, s
         const bool read = core.Status().Line(3) == kScanReadText;
         core.CloseLink();
         return read ? 0 : 1;
+    }
+    if (!command.saveFile.empty() || !command.loadFile.empty()) {
+        CSetupFile file(core);
+        bool done = false;
+        if (!command.saveFile.empty()) {
+            // The file holds the setup as read: every query must have been answered.
+            done = core.Status().Line(3) == kScanReadText && file.Save(command.saveFile).ok();
+        } else {
+            done = file.Load(command.loadFile) == SetupLoadResult::Loaded;
+        }
+        core.CloseLink();
+        return done ? 0 : 1;
     }
     const DirectCommand* direct = FindDirectCommand(command.command);
     if (!direct) return 1;

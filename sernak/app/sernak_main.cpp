@@ -48,7 +48,7 @@ int Run(const HeadlessCommand& command) {
     // A command named on the command line is its own confirmation.
     hostOptions.answerOk = true;
     ConsoleHost host(hostOptions);
-    if (command.scan || !command.command.empty()) return RunCoreSession(command, host, stdout, stderr);
+    if (command.scan || !command.command.empty() || !command.saveFile.empty() || !command.loadFile.empty()) return RunCoreSession(command, host, stdout, stderr);
     SerialPort port;
     std::string error;
     if (!port.Open(SerialDevicePath(command.port), error)) return Fail(error.c_str());

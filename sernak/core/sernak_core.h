@@ -147,6 +147,8 @@ public:
 
     // Empties the six status lines (each command starts so).
     void ClearLines();
+    // Sets one status line, observers told (the setup-file load's progress).
+    void ShowLine(int line, std::string_view text) { SetLine(line, text); }
 
 private:
     // Marks an exchange running for its duration.

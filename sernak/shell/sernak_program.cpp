@@ -1,6 +1,17 @@
 #include "sernak/shell/sernak_program.h"
 
+#include "sernak/shell/alarm_dialog.h"
+#include "sernak/shell/bar_check_dialog.h"
+#include "sernak/shell/channel_controls_dialog.h"
+#include "sernak/shell/com_port_dialog.h"
 #include "sernak/shell/connection_status_dialog.h"
+#include "sernak/shell/date_dialog.h"
+#include "sernak/shell/event_marks_dialog.h"
+#include "sernak/shell/main_settings_dialog.h"
+#include "sernak/shell/multiplexer_dialog.h"
+#include "sernak/shell/printer_banners_dialog.h"
+#include "sernak/shell/printer_overlays_dialog.h"
+#include "sernak/shell/printer_setup_dialog.h"
 #include "sernak/shell/port_dialogs.h"
 #include "sernak/shell/status_lines_view.h"
 
@@ -66,6 +77,114 @@ void SernakProgram::PcPort() {
     m_core.ReconnectPcPort(path, settings);
 }
 
+namespace {
+
+// The commands whose values come from a setup dialog built here.
+bool HasSetupDialog(MenuItem item) {
+    switch (item) {
+    case MenuItem::MainSettings:
+    case MenuItem::HfControls:
+    case MenuItem::LfControls:
+    case MenuItem::BarCheck:
+    case MenuItem::MultiplexerHf:
+    case MenuItem::MultiplexerLf:
+    case MenuItem::Com1:
+    case MenuItem::Com2:
+    case MenuItem::Com3:
+    case MenuItem::Com4:
+    case MenuItem::PrinterBasic:
+    case MenuItem::PrinterOverlays:
+    case MenuItem::PrinterBanners:
+    case MenuItem::AlarmSetup:
+    case MenuItem::EventMarks:
+    case MenuItem::SetDate: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+void SernakProgram::RunDialogCommand(MenuItem item) {
+    // The desired record starts as the current one, so fields a dialog does not show keep their values.
+    SounderSetup& desired = m_core.BeginChange();
+    const SounderSetup& current = m_core.Sounder().Current();
+    // Shows the dialog; on OK its values go into the desired record and the group is sent and verified.
+    const auto run = [&](auto& dialog, ChangeGroup group, auto store) {
+        if (dialog.exec() != QDialog::Accepted) return;
+        store(dialog);
+        m_core.SendAndVerify(group);
+    };
+    switch (item) {
+    case MenuItem::MainSettings: {
+        MainSettingsDialog dialog(current, m_core.Menu().flagsLow, m_frame.get());
+        run(dialog, ChangeGroup::MainSettings, [&](auto& d) { d.Store(desired); });
+        break;
+    }
+    case MenuItem::SetDate: {
+        DateDialog dialog(current, m_frame.get());
+        run(dialog, ChangeGroup::SetDate, [&](auto& d) { d.Store(desired, m_host.Now()); });
+        break;
+    }
+    case MenuItem::EventMarks: {
+        EventMarksDialog dialog(current, m_frame.get());
+        run(dialog, ChangeGroup::EventMarks, [&](auto& d) { d.Store(desired); });
+        break;
+    }
+    case MenuItem::AlarmSetup: {
+        AlarmDialog dialog(current, m_frame.get());
+        run(dialog, ChangeGroup::Alarm, [&](auto& d) { d.Store(desired); });
+        break;
+    }
+    case MenuItem::HfControls:
+    case MenuItem::LfControls: {
+        const bool hf = item == MenuItem::HfControls;
+        ChannelControlsDialog dialog(hf, current,
+                                     hf ? m_core.Sounder().HfPulseTypes() : m_core.Sounder().LfPulseTypes(),
+                                     m_frame.get());
+        run(dialog, hf ? ChangeGroup::HfControls : ChangeGroup::LfControls, [&](auto& d) { d.Store(desired); });
+        break;
+    }
+    case MenuItem::BarCheck: {
+        BarCheckDialog dialog(current, m_frame.get());
+        run(dialog, ChangeGroup::BarCheck, [&](auto& d) { d.Store(desired); });
+        break;
+    }
+    case MenuItem::MultiplexerHf:
+    case MenuItem::MultiplexerLf: {
+        const bool hf = item == MenuItem::MultiplexerHf;
+        MultiplexerDialog dialog(hf, current, m_frame.get());
+        run(dialog, hf ? ChangeGroup::MultiplexerHf : ChangeGroup::MultiplexerLf, [&](auto& d) { d.Store(desired); });
+        break;
+    }
+    case MenuItem::PrinterBasic: {
+        PrinterSetupDialog dialog(current, m_frame.get());
+        run(dialog, ChangeGroup::PrinterBasic, [&](auto& d) { d.Store(desired); });
+        break;
+    }
+    case MenuItem::PrinterOverlays: {
+        PrinterOverlaysDialog dialog(current, m_frame.get());
+        run(dialog, ChangeGroup::PrinterOverlays, [&](auto& d) { d.Store(desired); });
+        break;
+    }
+    case MenuItem::PrinterBanners: {
+        PrinterBannersDialog dialog(current, m_frame.get());
+        run(dialog, ChangeGroup::PrinterBanners, [&](auto& d) { d.Store(desired); });
+        break;
+    }
+    case MenuItem::Com1:
+    case MenuItem::Com2:
+    case MenuItem::Com3:
+    case MenuItem::Com4: {
+        const int port = 1 + static_cast<int>(item) - static_cast<int>(MenuItem::Com1);
+        constexpr ChangeGroup kGroups[] = {ChangeGroup::Com1, ChangeGroup::Com2, ChangeGroup::Com3, ChangeGroup::Com4};
+        ComPortDialog dialog(port, current, m_core.Menu().flagsHigh, m_frame.get());
+        run(dialog, kGroups[port - 1], [&](auto& d) { d.Store(desired); });
+        break;
+    }
+    default: break;
+    }
+}
+
 void SernakProgram::Run(MenuItem item) {
     if (m_core.Busy()) return;
     if (item == MenuItem::Exit) {
@@ -78,10 +197,20 @@ void SernakProgram::Run(MenuItem item) {
         std::string text;
         for (const auto& line : m_core.IdentificationLines()) text += line + "\n";
         if (MenuEnabled(item, m_core.Menu())) m_host.ShowMessage(text, MessageIcon::Information);
+    } else if (HasSetupDialog(item)) {
+        if (MenuEnabled(item, m_core.Menu())) RunDialogCommand(item);
+    } else if (item == MenuItem::Load || item == MenuItem::Save) {
+        if (MenuEnabled(item, m_core.Menu())) {
+            if (item == MenuItem::Load) {
+                m_setupFile.LoadCommand();
+            } else {
+                m_setupFile.SaveCommand();
+            }
+        }
     } else if (const auto direct = DirectCommandFor(item)) {
         m_core.RunDirect(*direct);
     }
-    // The commands with a dialog, setup files and firmware are not built here yet.
+    // The other commands with a dialog and firmware are not built here yet.
     m_frame->View()->update();
     m_frame->RefreshMenus();
     if (m_frame->ClosePending()) m_frame->close();

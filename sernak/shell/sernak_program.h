@@ -7,6 +7,7 @@
 
 #include "common/profile.h"
 #include "sernak/core/sernak_core.h"
+#include "sernak/core/setup_file.h"
 #include "sernak/shell/sernak_frame.h"
 #include "sernak/shell/sernak_host.h"
 
@@ -35,10 +36,13 @@ private:
     // Runs `exchange` with the Connection Status dialog shown.
     void WithStatusDialog(const std::function<void()>& exchange);
     void PcPort();
+    // A command with a dialog: preset from the current record, sent and verified on OK.
+    void RunDialogCommand(MenuItem item);
 
     SernakHost& m_host;
     Profile& m_profile;
     SernakCore m_core;
+    CSetupFile m_setupFile{m_core};
     std::unique_ptr<SernakFrame> m_frame;
 };
 
