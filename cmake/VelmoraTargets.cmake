@@ -5,6 +5,13 @@ function(velmora_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
     -Woverloaded-virtual -Wimplicit-fallthrough -Werror)
+  # GCC 12 reports overlaps and overflows that cannot happen inside std::string
+  # and std::vector once it inlines them at -O2/-O3 (known compiler bugs); they
+  # stay warnings there instead of failing an optimised build.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE
+      -Wno-error=restrict -Wno-error=stringop-overflow -Wno-error=stringop-overread)
+  endif()
 endfunction()
 
 # velmora_module(<target> <folder> [DEPS ...]): one static library per module,

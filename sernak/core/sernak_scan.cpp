@@ -3,7 +3,9 @@
 #include "sernak/core/sernak_core.h"
 #include "serial/firmware_identification.h"
 
+#include <array>
 #include <cstdio>
+#include <initializer_list>
 
 namespace velmora {
 
@@ -41,19 +43,25 @@ bool SernakCore::ScanSetup() {
     m_lfFitted = id.LfFitted();
     m_hfFitted = id.HfFitted();
 
-    std::vector<int> order = {1, 17, 18, 19, 28, 29, 30, 31};
-    if ((m_flagsLow & flag::kLowNoCom4) == 0) order.push_back(20);
-    if (m_flagsLow & flag::kLowPrinter) order.insert(order.end(), {21, 26, 27});
+    // The sentences in scan order, by the sounder's flags (at most 40 of them).
+    std::array<int, 48> order{};
+    std::size_t count = 0;
+    const auto add = [&](std::initializer_list<int> numbers) {
+        for (int n : numbers) order[count++] = n;
+    };
+    add({1, 17, 18, 19, 28, 29, 30, 31});
+    if ((m_flagsLow & flag::kLowNoCom4) == 0) add({20});
+    if (m_flagsLow & flag::kLowPrinter) add({21, 26, 27});
     if (m_flagsLow & flag::kLowSoundingSetup) {
-        order.insert(order.end(), {4, 5, 12, 13, 14, 15, 16, 33, 34, 35, 36, 40, 41, 42});
-        if (m_flagsLow & (flag::kLowHfMultiplexer | flag::kLowLfMultiplexer)) order.push_back(32);
-        if (m_lfFitted) order.insert(order.end(), {97, 9, 10, 11});
-        if (m_hfFitted) order.insert(order.end(), {98, 6, 7, 8});
-        if (m_flagsLow & flag::kLowPingerMode) order.push_back(37);
-        if (m_flagsLow & flag::kLowPrinter) order.insert(order.end(), {22, 23, 24, 25});
+        add({4, 5, 12, 13, 14, 15, 16, 33, 34, 35, 36, 40, 41, 42});
+        if (m_flagsLow & (flag::kLowHfMultiplexer | flag::kLowLfMultiplexer)) add({32});
+        if (m_lfFitted) add({97, 9, 10, 11});
+        if (m_hfFitted) add({98, 6, 7, 8});
+        if (m_flagsLow & flag::kLowPingerMode) add({37});
+        if (m_flagsLow & flag::kLowPrinter) add({22, 23, 24, 25});
     }
-    for (int number : order) {
-        if (!ScanQuery(number, good)) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!ScanQuery(order[i], good)) return false;
     }
     SetLine(3, good ? kScanReadText : kScanFailedText);
     return good;
