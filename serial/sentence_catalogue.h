@@ -40,7 +40,7 @@ struct SentenceSpec {
     SetForm form = SetForm::Fields;
 };
 
-// The spec of a setup sentence, nullptr for any other number.
+// The layout of a setup sentence (its fields and columns); nullptr for any other number.
 const SentenceSpec* FindSentence(int number);
 // Every setup sentence in number order (01, 04..37 without 38/39, 40..42).
 std::span<const SentenceSpec> SetupSentences();

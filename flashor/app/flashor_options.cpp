@@ -1,6 +1,7 @@
 #include "flashor/app/flashor_options.h"
 
-#include <charconv>
+#include "platform/serial/link_option.h"
+
 #include <vector>
 
 namespace velmora {
@@ -53,25 +54,14 @@ FlashorParse ParseFlashorOptions(std::span<const std::string_view> args, Flashor
             error = "invalid value '" + std::string(value) + "' for --" + std::string(name) + ": " + std::string(what);
             return FlashorParse::Error;
         };
-        if (name == "port") {
-            if (value.empty()) return bad("a COM name or a device path");
-            o.port = std::string(value);
-        } else if (name == "module") {
+        std::string expected;
+        const LinkOptionResult link = TakeLinkOption(name, value, o.port, o.settings, expected);
+        if (link == LinkOptionResult::BadValue) return bad(expected);
+        if (link == LinkOptionResult::Taken) continue;
+        if (name == "module") {
             if (value == "mpm") o.module = ProcessorModule::Main;
             else if (value == "printer") o.module = ProcessorModule::Printer;
             else return bad("mpm or printer");
-        } else if (name == "baud") {
-            int baud = 0;
-            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), baud);
-            if (ec != std::errc{} || end != value.data() + value.size() || !IsSounderBaudRate(baud)) {
-                return bad("300, 600, 1200, 2400, 4800, 9600, 19200 or 38400");
-            }
-            o.settings.baud = baud;
-        } else if (name == "parity") {
-            if (value == "none") o.settings.parity = 0;
-            else if (value == "odd") o.settings.parity = 1;
-            else if (value == "even") o.settings.parity = 2;
-            else return bad("none, odd or even");
         } else {
             error = "unknown option '--" + std::string(name) + "'";
             return FlashorParse::Error;

@@ -1,6 +1,7 @@
 #include "sernak/app/headless_command.h"
 
 #include "sernak/core/sernak_commands.h"
+#include "platform/serial/link_option.h"
 #include "serial/sentence_catalogue.h"
 
 #include <cstdio>
@@ -74,25 +75,10 @@ CommandLineOutcome ParseHeadlessCommand(std::span<const std::string_view> args, 
             error = "invalid value '" + std::string(value) + "' for --" + std::string(name) + ": " + std::string(what);
             return CommandLineOutcome::Error;
         };
-        if (name == "port") {
-            if (value.empty()) return bad("a COM name or a device path");
-            c.port = std::string(value);
-        } else if (name == "baud") {
-            const auto v = ParseLong(value, 10);
-            if (!v || !IsSounderBaudRate(static_cast<int>(*v))) return bad("300, 600, 1200, 2400, 4800, 9600, 19200 or 38400");
-            c.settings.baud = static_cast<int>(*v);
-        } else if (name == "parity") {
-            if (value == "none") c.settings.parity = 0;
-            else if (value == "odd") c.settings.parity = 1;
-            else if (value == "even") c.settings.parity = 2;
-            else return bad("none, odd or even");
-        } else if (name == "data") {
-            if (value != "7" && value != "8") return bad("7 or 8");
-            c.settings.dataBits = value == "7" ? 7 : 8;
-        } else if (name == "stop") {
-            if (value != "1" && value != "2") return bad("1 or 2");
-            c.settings.stopCode = value == "1" ? 0 : 2;
-        } else {
+        std::string expected;
+        const LinkOptionResult link = TakeLinkOption(name, value, c.port, c.settings, expected);
+        if (link == LinkOptionResult::BadValue) return bad(expected);
+        if (link == LinkOptionResult::NotALinkOption) {
             error = "unknown option '--" + std::string(name) + "'";
             return CommandLineOutcome::Error;
         }
