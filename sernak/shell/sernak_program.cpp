@@ -4,7 +4,7 @@
 #include "sernak/shell/bar_check_dialog.h"
 #include "sernak/shell/channel_controls_dialog.h"
 #include "sernak/shell/com_port_dialog.h"
-#include "sernak/shell/connection_status_dialog.h"
+#include "serial/shell/connection_status_dialog.h"
 #include "sernak/shell/date_dialog.h"
 #include "sernak/shell/event_marks_dialog.h"
 #include "sernak/shell/main_settings_dialog.h"
@@ -13,7 +13,7 @@
 #include "sernak/shell/printer_overlays_dialog.h"
 #include "sernak/shell/printer_setup_dialog.h"
 #include "sernak/shell/port_dialogs.h"
-#include "sernak/shell/status_lines_view.h"
+#include "serial/shell/status_lines_view.h"
 
 namespace velmora {
 

@@ -42,7 +42,7 @@ TEST_F(FlashorHeadless, MainModuleDownloadThenVersion) {
     ASSERT_TRUE(r.status.has_value());
     EXPECT_EQ(*r.status, 0) << r.err;
     EXPECT_NE(r.err.find("Download 100% complete..."), std::string::npos) << r.err;
-    r = Flashor({"--headless", "--port", Link(), "--baud", "9600", "version"});
+    r = Flashor({"--headless", "--port", Link(), "--baud", "9600", "identify"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Firmware Version 4.77"), std::string::npos) << r.out;
 }

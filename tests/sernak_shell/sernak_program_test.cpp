@@ -3,7 +3,7 @@
 // menu, the profile written at the end; and the PC Port dialog's presets.
 
 #include "platform/host/scripted_host.h"
-#include "sernak/shell/connection_status_dialog.h"
+#include "serial/shell/connection_status_dialog.h"
 #include "sernak/shell/port_dialogs.h"
 #include "sernak/shell/sernak_program.h"
 #include "simulator/pty_com3.h"
