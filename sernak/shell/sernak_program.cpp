@@ -207,6 +207,8 @@ void SernakProgram::Run(MenuItem item) {
                 m_setupFile.SaveCommand();
             }
         }
+    } else if (IsUpgradeCommand(item)) {
+        RunUpgrade(item);
     } else if (const auto direct = DirectCommandFor(item)) {
         m_core.RunDirect(*direct);
     }

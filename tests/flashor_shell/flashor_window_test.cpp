@@ -14,6 +14,7 @@
 #include "simulator/pty_com3.h"
 #include "simulator/sim_clock.h"
 #include "simulator/simulated_sounder.h"
+#include "support/download_watcher.h"
 #include "support/modal_answerer.h"
 #include "support/temp_dir.h"
 
@@ -21,7 +22,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -41,33 +41,6 @@ std::string Tag(const std::string& version, int lines, int width = 50) {
     for (int i = 0; i < lines; ++i) text += std::string(static_cast<std::size_t>(width - 2), 'A' + (i % 26)) + "\r\n";
     return text;
 }
-
-// Watches for the Tag File Download dialog as it is shown and records every
-// value of its bar; `onValue` may act on a value (click Cancel).
-class DownloadWatcher : public QObject {
-public:
-    DownloadWatcher() { qApp->installEventFilter(this); }
-    ~DownloadWatcher() override { qApp->removeEventFilter(this); }
-
-    std::vector<int> values;
-    QString lastText;
-    int shown = 0;
-    std::function<void(TagDownloadDialog&, int)> onValue;
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() != QEvent::Show) return false;
-        auto* dialog = dynamic_cast<TagDownloadDialog*>(object);
-        if (dialog == nullptr) return false;
-        ++shown;
-        connect(dialog->Bar(), &QProgressBar::valueChanged, this, [this, dialog](int value) {
-            values.push_back(value);
-            lastText = dialog->ProgressText();
-            if (onValue) onValue(*dialog, value);
-        });
-        return false;
-    }
-};
 
 class FlashorWindow : public testing::Test {
 protected:
