@@ -92,6 +92,20 @@ TEST(FlashorStartup, NoAnswerWithoutSearchReportsTheFailure) {
     EXPECT_TRUE(rig.Core().Enabled(FlashorMenuItem::PcPort));
 }
 
+// A module that gives the prompt but not its identification is no link:
+// "Communications link was successfully established." is never shown.
+TEST(FlashorStartup, PromptWithoutIdentificationIsNoLink) {
+    FlashorRig rig;
+    sim::SerialFaults faults;
+    faults.commands["/ver"] = "garbage\r\n>";
+    rig.Com3().SetFaults(faults);
+    rig.Core().SetAutoDetect(false);
+    rig.Core().Link().Transport().SetSilenceBoundMs(300);
+    EXPECT_EQ(rig.Core().EstablishLink(), -1);
+    EXPECT_EQ(rig.Core().Status().Line(1), kFlashorNoLinkText);
+    EXPECT_EQ(rig.Core().Status().Line(2), kGetVersionFailedText);
+}
+
 TEST(FlashorStartup, PcPortReconnectsAndHandshakes) {
     FlashorRig rig;
     rig.Core().SetSettings({1200, 8, 0, 0});
@@ -123,12 +137,16 @@ TEST(FlashorDownload, SuccessTextsAndTheNewVersion) {
     FlashorRig rig;
     ASSERT_EQ(rig.Core().EstablishLink(), 0);
     rig.Sounder().SetParameter(Field::HfOnFlag, 1);
+    rig.Sounder().SetParameter(Field::LfOnFlag, 1);
     ASSERT_TRUE(rig.Core().DownloadTag(rig.WriteTag("n.tag", ";VERSION 4.40\r\nDATA\r\n")));
     EXPECT_EQ(rig.Core().Status().Line(1), kDownloadOkText);
     EXPECT_EQ(rig.Core().Status().Line(3), kHandshakeOkText);
     EXPECT_EQ(rig.Core().IdentificationLines()[1], "Firmware Version 4.40");
-    // The handshake after the download switched the transmitters off again.
-    EXPECT_TRUE(FlashorRig::WaitFor([&] { return rig.Sounder().Parameter(Field::HfOnFlag) == 0; }));
+    // The handshake after the download switched both transmitters off again
+    // ("$pvmr06,0," and "$pvmr09,0,").
+    EXPECT_TRUE(FlashorRig::WaitFor([&] {
+        return rig.Sounder().Parameter(Field::HfOnFlag) == 0 && rig.Sounder().Parameter(Field::LfOnFlag) == 0;
+    }));
 }
 
 TEST(FlashorDownload, FailureTextsAndProgrammingDisabledUntilIdentified) {

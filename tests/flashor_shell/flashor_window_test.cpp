@@ -164,10 +164,17 @@ TEST_F(FlashorWindow, PrinterModuleDownloadAndProgramPs) {
 
 TEST_F(FlashorWindow, CancelInTheDownloadDialogSendsNoGt) {
     Open();
+    m_program->Show();
     ASSERT_TRUE(m_program->Start(false));
     DownloadWatcher watcher;
-    // The click is seen before the next chunk goes out.
-    watcher.onValue = [](TagDownloadDialog& dialog, int value) {
+    bool visibleAfterClose = false;
+    // A close asked for while the download runs waits for its end; the click
+    // on Cancel is seen before the next chunk goes out.
+    watcher.onValue = [&](TagDownloadDialog& dialog, int value) {
+        if (watcher.values.size() == 1) {
+            m_program->Frame().close();
+            visibleAfterClose = m_program->Frame().isVisible();
+        }
         if (value >= 10) dialog.CancelButton()->click();
     };
     WriteFileText(m_dir.file("long.tag"), Tag("4.66", 40));
@@ -180,6 +187,8 @@ TEST_F(FlashorWindow, CancelInTheDownloadDialogSendsNoGt) {
     // No "/GT": the monitor still receives and the old firmware is the one known.
     EXPECT_TRUE(m_com3->InBootMonitor());
     EXPECT_EQ(m_sounder.RunningVersion(), "4.20");
+    EXPECT_TRUE(visibleAfterClose);
+    EXPECT_FALSE(m_program->Frame().isVisible());  // closed once the download ended
     EXPECT_TRUE(Action(Item::DownloadTag)->isEnabled());
     for (Item item : {Item::InitializeNvm, Item::ProgramPs, Item::ProgramTx}) {
         EXPECT_FALSE(Action(item)->isEnabled()) << static_cast<int>(item);
