@@ -4,6 +4,9 @@
 
 #include "flashor_fixture.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace velmora::test {
 namespace {
 
@@ -196,6 +199,35 @@ TEST(FlashorProfile, PrinterModuleWritesOnlyItsChoiceAndPort) {
     read.ReadProfile(profile);
     EXPECT_EQ(read.Module(), ProcessorModule::Printer);
     EXPECT_TRUE(read.AutoDetect());
+}
+
+TEST(FlashorMenu, EnablingRules) {
+    using I = FlashorMenuItem;
+    const FlashorMenuState linked{0, ProcessorModule::Main, true, false};
+    const struct {
+        const char* what;
+        FlashorMenuState state;
+        std::vector<I> enabled;
+    } cases[] = {
+        {"main module", linked,
+         {I::Exit, I::PcPort, I::DownloadTag, I::InitializeNvm, I::ProgramPs, I::ProgramTx, I::Identification, I::About}},
+        {"printer module", {0, ProcessorModule::Printer, true, false},
+         {I::Exit, I::PcPort, I::DownloadTag, I::ProgramPs, I::Identification, I::About}},
+        {"no link", {-1, ProcessorModule::Main, false, false}, {I::Exit, I::PcPort, I::About}},
+        {"abandoned", {-2, ProcessorModule::Main, false, false}, {I::Exit, I::PcPort, I::About}},
+        {"after a failed download", {0, ProcessorModule::Main, false, false},
+         {I::Exit, I::PcPort, I::DownloadTag, I::Identification, I::About}},
+        // While an exchange runs only Exit (a deferred close) stays.
+        {"busy", {0, ProcessorModule::Main, true, true}, {I::Exit}},
+    };
+    const I all[] = {I::Exit,      I::PcPort,         I::DownloadTag, I::InitializeNvm, I::ProgramPs,
+                     I::ProgramTx, I::Identification, I::HelpContents, I::HelpSearch,  I::About};
+    for (const auto& c : cases) {
+        for (const I item : all) {
+            const bool want = std::find(c.enabled.begin(), c.enabled.end(), item) != c.enabled.end();
+            EXPECT_EQ(FlashorMenuEnabled(item, c.state), want) << c.what << ": item " << static_cast<int>(item);
+        }
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QProgressBar>
@@ -135,6 +136,16 @@ TEST_F(FlashorWindow, MainModuleDownloadFromTheMenuReachesTheNewFirmware) {
     EXPECT_EQ(shown[0], "Main Processor Module Q71-50500");
     EXPECT_EQ(shown[1], "Firmware Version 4.55");
     EXPECT_TRUE(answerer.Unexpected().empty());
+
+    // A picture of the window after the download (flashor_window.png in the
+    // build folder), for the docs and a look by eye.
+    m_program->Frame().resize(640, 220);
+    const QImage picture = m_program->Frame().grab().toImage();
+    EXPECT_EQ(picture.width(), 640);
+    const QByteArray folder = qgetenv("VELMORA_BINARY_DIR");
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(picture.save(QString::fromLocal8Bit(folder) + "/flashor_window.png"));
+    }
 }
 
 TEST_F(FlashorWindow, PrinterModuleDownloadAndProgramPs) {
