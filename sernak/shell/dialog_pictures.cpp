@@ -9,12 +9,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace velmora {
@@ -44,6 +46,14 @@ constexpr Shot kShots[] = {
     {MenuItem::PcPort, "pc-port"},
 };
 
+// The formatting dialog with a few items checked, so its example shows; the
+// dialog is cancelled, so nothing is sent.
+void ShowAnExample(QDialog& dialog) {
+    for (const char* id : {"1132", "1135", "1136", "1138", "1140", "1163"}) {
+        if (auto* box = dialog.findChild<QCheckBox*>(id); box && !box->isChecked()) box->click();
+    }
+}
+
 void Settle(int ms) {
     QElapsedTimer clock;
     clock.start();
@@ -66,7 +76,7 @@ public:
 
     // Triggers the item; the dialog it runs modally is saved and cancelled
     // from a timer inside its own loop.
-    void Modal(QAction* action, const char* name) {
+    void Modal(QAction* action, const char* name, const std::function<void(QDialog&)>& prepare) {
         bool taken = false;
         QTimer poll;
         QElapsedTimer clock;
@@ -75,6 +85,7 @@ public:
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (taken || !dialog || !dialog->isVisible() || clock.elapsed() < 200) return;
             taken = true;
+            if (prepare) prepare(*dialog);
             Save(*dialog, name);
             dialog->reject();
         });
@@ -135,7 +146,7 @@ int Run(int argc, char** argv) {
             pictures.Fail();
             continue;
         }
-        pictures.Modal(action, shot.file);
+        pictures.Modal(action, shot.file, shot.item == MenuItem::Format1 ? ShowAnExample : nullptr);
         Settle(100);
     }
     program.Frame().close();
