@@ -1,7 +1,7 @@
 #include "flashor/shell/flashor_program.h"
 
 #include "flashor/shell/flashor_port_dialogs.h"
-#include "flashor/shell/identification_dialog.h"
+#include "flashor/shell/module_identification_dialog.h"
 #include "platform/qt/placed_window.h"
 #include "platform/serial/serial_devices.h"
 #include "serial/shell/connection_status_dialog.h"
@@ -117,7 +117,7 @@ void FlashorProgram::DownloadTag() {
 }
 
 void FlashorProgram::ShowIdentification() {
-    IdentificationDialog dialog(m_core.IdentificationLines(), m_frame.get());
+    ModuleIdentificationDialog dialog(m_core.IdentificationLines(), m_frame.get());
     dialog.exec();
 }
 

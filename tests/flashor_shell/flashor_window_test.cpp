@@ -8,7 +8,7 @@
 #include "common/window_placement.h"
 #include "flashor/shell/flashor_port_dialogs.h"
 #include "flashor/shell/flashor_program.h"
-#include "flashor/shell/identification_dialog.h"
+#include "flashor/shell/module_identification_dialog.h"
 #include "platform/host/scripted_host.h"
 #include "serial/shell/tag_download_dialog.h"
 #include "simulator/pty_com3.h"
@@ -125,7 +125,7 @@ TEST_F(FlashorWindow, MainModuleDownloadFromTheMenuReachesTheNewFirmware) {
     // The identification box shows what the handshake after the download read.
     std::vector<QString> shown;
     ModalAnswerer answerer([&](QWidget* modal) {
-        auto* box = dynamic_cast<IdentificationDialog*>(modal);
+        auto* box = dynamic_cast<ModuleIdentificationDialog*>(modal);
         if (box == nullptr) return false;
         for (int i = 0; i < 3; ++i) shown.push_back(box->Line(i));
         box->accept();

@@ -1,4 +1,4 @@
-#include "flashor/shell/identification_dialog.h"
+#include "flashor/shell/module_identification_dialog.h"
 
 #include "flashor/shell/flashor_frame.h"
 
@@ -8,7 +8,8 @@
 
 namespace velmora {
 
-IdentificationDialog::IdentificationDialog(const std::vector<std::string>& lines, QWidget* parent) : QDialog(parent) {
+ModuleIdentificationDialog::ModuleIdentificationDialog(const std::vector<std::string>& lines, QWidget* parent)
+    : QDialog(parent) {
     setWindowTitle(QString::fromLatin1(kIdentificationTitle));
     auto* layout = new QVBoxLayout(this);
     for (std::size_t i = 0; i < 3; ++i) {
@@ -24,7 +25,7 @@ IdentificationDialog::IdentificationDialog(const std::vector<std::string>& lines
     layout->addWidget(buttons);
 }
 
-QString IdentificationDialog::Line(int i) const {
+QString ModuleIdentificationDialog::Line(int i) const {
     return i >= 0 && i < static_cast<int>(m_lines.size()) ? m_lines[static_cast<std::size_t>(i)]->text() : QString();
 }
 

@@ -12,9 +12,9 @@ class QLabel;
 
 namespace velmora {
 
-class IdentificationDialog final : public QDialog {
+class ModuleIdentificationDialog final : public QDialog {
 public:
-    IdentificationDialog(const std::vector<std::string>& lines, QWidget* parent = nullptr);
+    ModuleIdentificationDialog(const std::vector<std::string>& lines, QWidget* parent = nullptr);
     // Line 0..2 as shown.
     QString Line(int i) const;
 
