@@ -248,18 +248,25 @@ TEST_F(FlashorWindow, PlacementIsReadFromAWellFormedRectAndNeverWritten) {
     struct Case {
         const char* rect;
         QSize size;
+        bool maximized = false;  // "Maximized" 1 in the profile
+        bool iconic = false;     // "Iconic" 1 in the profile
     };
     const Case cases[] = {
         {"0010 0020 0510 0320", QSize(500, 300)},
         {"0010 0020", QSize(640, 220)},             // short: read at fixed positions it would run past its end
         {"0010 0020 05x0 0320", QSize(640, 220)},   // not a number
         {"0510 0020 0010 0320", QSize(640, 220)},   // right left of left
+        {"0010 0020 0510 0320", QSize(), true},
+        {"0010 0020 0510 0320", QSize(500, 300), false, true},
+        {"0010 0020", QSize(640, 220), true, true},  // no rectangle: the flags alone place nothing
     };
     for (const Case& c : cases) {
         TempDir dir;
         {
             Profile profile(dir.file("Flashor.ini"));
             profile.WriteString(kMainWindowSection, "Rect", c.rect);
+            if (c.maximized) profile.WriteInt(kMainWindowSection, "Maximized", 1);
+            if (c.iconic) profile.WriteInt(kMainWindowSection, "Iconic", 1);
             ASSERT_FALSE(profile.Save());
         }
         ScriptedHost answers;
@@ -269,13 +276,18 @@ TEST_F(FlashorWindow, PlacementIsReadFromAWellFormedRectAndNeverWritten) {
             Profile profile(dir.file("Flashor.ini"));
             FlashorProgram program(host, profile);
             program.Show();
-            EXPECT_EQ(program.Frame().size(), c.size) << c.rect;
+            const bool placed = ReadWindowPlacement(Profile(dir.file("Flashor.ini"))).has_value();
+            if (c.size.isValid()) {
+                EXPECT_EQ(program.Frame().size(), c.size) << c.rect;
+            }
+            EXPECT_EQ(program.Frame().isMaximized(), placed && c.maximized && !c.iconic) << c.rect;
+            EXPECT_EQ(program.Frame().isMinimized(), placed && c.iconic) << c.rect;
             program.Frame().close();
         }
         // The program writes its own keys but leaves the placement as it was.
         Profile saved(dir.file("Flashor.ini"));
         EXPECT_EQ(saved.GetString(kMainWindowSection, "Rect"), c.rect);
-        EXPECT_FALSE(saved.HasValue(kMainWindowSection, "Maximized"));
+        EXPECT_EQ(saved.HasValue(kMainWindowSection, "Maximized"), c.maximized);
         EXPECT_TRUE(saved.HasValue("Upgrade", "Firmware Code"));
     }
 }
