@@ -210,6 +210,7 @@ int RunReplotraWindow(int argc, char** argv, const std::string& line) {
         screen ? static_cast<int>(screen->geometry().width() * screen->devicePixelRatio()) : 1920;
     ReplotraProgram program(Profile(Profile::PathFor(kReplotraProgram)), screenWidth);
     program.Show();
+    program.StartRecorder();
     if (!line.empty()) {
         program.OpenAtStart(line);
     }

@@ -50,6 +50,9 @@ public:
     // recorder), null going back to the device.
     CReplotraRecorder& Recorder() { return *m_pRecorder; }
     void UseRecorderPort(ParallelPort* port);
+    // The recorder's set-up when the window is up, if the profile chose a
+    // model (its messages then have a window to belong to).
+    void StartRecorder() { m_pRecorder->Init(); }
 
     CMainFrame& Frame() { return *m_pFrame; }
     EchoViewWidget& View() { return *m_pView; }

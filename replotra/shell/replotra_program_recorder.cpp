@@ -33,7 +33,6 @@ void ReplotraProgram::MakeRecorder() {
     m_pRecorder = std::make_unique<CReplotraRecorder>(m_host, m_recorderClock);
     m_pRecorder->ApplySettings(ReadRecorderSettings(m_profile, RecorderProgram::Replotra));
     m_pRecorder->SetPort(RecorderPort());
-    m_pRecorder->Init();
 }
 
 ParallelPort* ReplotraProgram::RecorderPort() {
