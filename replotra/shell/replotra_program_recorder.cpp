@@ -2,7 +2,8 @@
 // recorder setup dialog shared with Bathyra), Send Data (the options dialog,
 // then the job under the status window with Cancel), the "Thermal Recorder"
 // keys, and the port: the ppdev device of the port address (0378h
-// /dev/parport0, 0278h /dev/parport1) unless another port was named.
+// /dev/parport0, 0278h /dev/parport1), or the device the profile's
+// "Thermal Recorder" key "Device" names, unless another port was given.
 
 #include "recorder/dialogs/recorder_setup_dialog.h"
 #include "replotra/shell/recorder_options_dialog.h"
@@ -37,7 +38,11 @@ void ReplotraProgram::MakeRecorder() {
 
 ParallelPort* ReplotraProgram::RecorderPort() {
     if (m_pRecorderPort) return m_pRecorderPort;
-    const std::string device = ParportDeviceForBase(m_pRecorder->Recorder().PortFlag() == 1 ? 0x278 : 0x378);
+    // Only a device path is taken from the profile (no other file is opened as a port).
+    std::string named = m_profile.GetString(kRecorderSection, kRecorderDeviceKey, {}, 255);
+    if (named.rfind("/dev/", 0) != 0) named.clear();
+    const std::string device =
+        ParportDeviceForBase(m_pRecorder->Recorder().PortFlag() == 1 ? 0x278 : 0x378, named);
     if (!m_pRecorderDevice || m_pRecorderDevice->DevicePath() != device) {
         m_pRecorder->SetPort(nullptr);
         m_pRecorderDevice = std::make_unique<PpdevPort>(device);

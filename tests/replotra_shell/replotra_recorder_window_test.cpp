@@ -34,12 +34,12 @@ struct RecorderWindowRig {
     EmulatedRecorder port{RecorderModel::Epc9800};
     std::unique_ptr<ReplotraProgram> program;
 
-    explicit RecorderWindowRig(const std::string& profileText) {
+    explicit RecorderWindowRig(const std::string& profileText, bool emulated = true) {
         test::WriteFileText(config.file("Replotra.ini"), profileText);
         line.Make({60, 40}, true);
         program = std::make_unique<ReplotraProgram>(Profile(config.file("Replotra.ini")), 200);
         program->Host().SetAnswers(&answers);
-        program->UseRecorderPort(&port);
+        if (emulated) program->UseRecorderPort(&port);
         program->Frame().resize(400, 300);
         program->Frame().show();
         program->Core().Resize(120, 150);
@@ -118,6 +118,16 @@ TEST(ReplotraRecorderWindow, ARecorderChosenInTheProfileIsSetUpWhenTheWindowIsUp
     EXPECT_EQ(rig.port.DataModes(), std::vector<char>{'A'});
     EXPECT_TRUE(rig.port.Paper().empty());
     EXPECT_FALSE(rig.port.Claimed());
+}
+
+// The profile's "Device" replaces the device of the port address; the open
+// error names it and comes through the host once.
+TEST(ReplotraRecorderWindow, TheProfileNamesTheRecorderDevice) {
+    RecorderWindowRig rig("[Thermal Recorder]\nUnit Type=1\nDevice=/dev/velmora-no-such-port\n", false);
+    rig.program->StartRecorder();
+    ASSERT_EQ(rig.answers.Messages().size(), 1u);
+    EXPECT_NE(rig.answers.Messages()[0].text.find("Recorder port failed"), std::string::npos);
+    EXPECT_NE(rig.answers.Messages()[0].text.find("/dev/velmora-no-such-port"), std::string::npos);
 }
 
 }  // namespace
