@@ -104,11 +104,13 @@ class StderrProgress final : public RecorderJobProgress {
 public:
     void Begin(int totalPings) override { m_total = totalPings; }
     bool Status(std::string_view text, int done) override {
-        const bool ping = text != kRecorderSettingUp;
+        // The line before ping done + 1 is sent; the same status shown between files is not repeated.
+        const bool ping = text == RecorderPingStatus(done + 1, m_total);
         // The set-up line once; a ping line every kPingsPerReport pings and for the last.
-        if ((!ping && !m_settingUpShown) || (ping && ((done + 1) % kPingsPerReport == 0 || done + 1 == m_total))) {
+        if ((text == kRecorderSettingUp && !m_settingUpShown) ||
+            (ping && ((done + 1) % kPingsPerReport == 0 || done + 1 == m_total))) {
             std::fprintf(stderr, "replotra: %.*s\n", static_cast<int>(text.size()), text.data());
-            m_settingUpShown = m_settingUpShown || !ping;
+            m_settingUpShown = m_settingUpShown || text == kRecorderSettingUp;
         }
         return true;
     }

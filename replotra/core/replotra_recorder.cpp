@@ -159,7 +159,10 @@ RecorderJobResult CReplotraRecorder::RecorderJob(CDataSetReader& reader, PlaneSe
     int sent = 0;
     for (int f = 0; f < static_cast<int>(files.size()); ++f) {
         m_host.DispatchOnePending();
-        if (!status(kRecorderSettingUp, sent)) return finish(RecorderJobResult::Cancelled);
+        // Cancel is looked at between files too; the status line stays.
+        if (!status(sent == 0 ? std::string(kRecorderSettingUp) : RecorderPingStatus(sent, total), sent)) {
+            return finish(RecorderJobResult::Cancelled);
+        }
         const int count = std::min(files[static_cast<std::size_t>(f)].pingCount, kPrintPlaneWidth);
         if (!reader.ReadFilePings(f, count, 0, 0, planes, m_Store)) {
             m_host.ShowMessage(kRecorderReadErrorMessage, MessageIcon::Warning);
