@@ -16,8 +16,6 @@ constexpr std::uint8_t kLine1086End = 0xF1;
 constexpr int kPollSleepMs = 1;
 constexpr int kBusyReadsBeforeSleep = 64;
 constexpr int kTestBlockLines = 256;
-constexpr std::string_view kTestBlockText =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZ  abcdefghijklmnopqrstuvwxyz   0123456789  !@#$%^&*:><.;";
 
 // Display modes.
 constexpr int kModeHf = 1;
@@ -466,9 +464,11 @@ bool CRecorder::PrintTestBlock() {
     const int savedContrast = m_Contrast;
     const RecorderLabelTexts savedLabels = m_Labels;
     m_Contrast = 0;
-    SetFixText(kTestBlockText);
-    for (int k = 0; k < kRecorderLabels; ++k) {
-        SetRecorderLabel(m_Labels[static_cast<std::size_t>(k)], std::to_string(k) + "m");
+    SetFixText(kRecorderTestBlockText);
+    if (!m_TestBlockCurrentLabels) {
+        for (int k = 0; k < kRecorderLabels; ++k) {
+            SetRecorderLabel(m_Labels[static_cast<std::size_t>(k)], std::to_string(k) + "m");
+        }
     }
     bool ok = true;
     for (int pass = 1; pass <= 2 && ok; ++pass) {

@@ -33,6 +33,9 @@ inline constexpr int kFixLines = 19;       // full line, 2 blank lines, 16 text 
 
 inline constexpr std::string_view kRecorderNotResponding = "Recorder is not responding";
 inline constexpr std::string_view kRecorderNoTimer = "no timer";
+// The fix text of the test block.
+inline constexpr std::string_view kRecorderTestBlockText =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ  abcdefghijklmnopqrstuvwxyz   0123456789  !@#$%^&*:><.;";
 
 // Unit types.
 namespace recorder_unit {
@@ -65,6 +68,10 @@ public:
     void SetDisplayMode(int mode) { m_DisplayMode = mode; }
     void SetGridSize(int gridSize) { m_GridSize = gridSize == 1 ? 1 : 0; }
     void RequestTestBlock() { m_PrintTestBlock = true; }
+    bool TestBlockRequested() const { return m_PrintTestBlock; }
+    // The test block's labels: "0m" to "10m" (Replotra), or the labels set
+    // with SetLabels (Bathyra: the echogram's current scale labels).
+    void SetTestBlockUsesCurrentLabels(bool current) { m_TestBlockCurrentLabels = current; }
     int UnitType() const { return m_UnitType; }
     int PortFlag() const { return m_PortFlag; }
     int Contrast() const { return m_Contrast; }
@@ -172,6 +179,7 @@ private:
     int m_GridSize = 0;
     bool m_PrintTestBlock = false;
     bool m_TestBlockRunning = false;
+    bool m_TestBlockCurrentLabels = false;
 
     std::array<std::uint8_t, 2 * kRecorderSamples> m_SampleLine{};
     int m_Layout = 0;

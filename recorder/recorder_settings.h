@@ -8,6 +8,9 @@
 namespace velmora {
 
 inline constexpr std::string_view kRecorderSection = "Thermal Recorder";
+// Replotra's window: a ppdev device that replaces the mapping of the port
+// address (empty: 0378h /dev/parport0, 0278h /dev/parport1). Only read.
+inline constexpr std::string_view kRecorderDeviceKey = "Device";
 
 struct RecorderSettings {
     int unitType = 0;     // 0 None, 1 EPC 9800, 2 EPC GSP-1086, 3 Raytheon TDU-850

@@ -1,7 +1,7 @@
 #pragma once
 // The options of the `bathyra` program, parsed by a pure function.
 
-#include "bathyra/app/recorder_option.h"
+#include "recorder/recorder_option.h"
 #include "bathyra/core/nmea_output.h"
 #include "bathyra/echo/display_options.h"
 #include "bathyra/recording/line_options.h"

@@ -34,7 +34,13 @@ EchoDisplay::EchoDisplay(Profile* profile, const DisplayOverrides& overrides)
     ApplyDisplayOverrides(m_Overrides, m_Settings);
 }
 
+// The recorder may go first (the headless run ends it before the display):
+// it is not touched here.
 EchoDisplay::~EchoDisplay() = default;
+
+void EchoDisplay::OnRecorderTimer() {
+    if (m_pRecorder) m_pRecorder->Recorder().OnTimeoutTimer();
+}
 
 void EchoDisplay::Attach(CBathyraView& view) {
     m_pView = &view;
@@ -125,6 +131,18 @@ void EchoDisplay::RecordLfCarrier(const CarrierRecordView& record) {
 
 void EchoDisplay::RecordHfCarrier(const CarrierRecordView& record) {
     if (m_pLineFiles) m_pLineFiles->RecordHfCarrier(record);
+}
+
+void EchoDisplay::SetRecorder(LiveRecorder* recorder) {
+    if (m_pRecorder && m_pRecorder != recorder) m_pRecorder->SetEcho(nullptr);
+    m_pRecorder = recorder;
+    if (m_pRecorder) m_pRecorder->SetEcho(this);
+}
+
+const ScaleLabels* EchoDisplay::RecorderScaleLabels() const { return m_pProcess ? &m_pProcess->Labels() : nullptr; }
+
+void EchoDisplay::RecorderTestText(std::string_view text) {
+    if (m_pProcess) m_pProcess->SetAnnotation(text);
 }
 
 bool EchoDisplay::RecorderPrinting() const { return m_pRecorder && m_pRecorder->Printing(); }

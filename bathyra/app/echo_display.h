@@ -25,7 +25,7 @@
 
 namespace velmora {
 
-class EchoDisplay final : public EchoProcessing, public SettingsHook, public EchoHandOver {
+class EchoDisplay final : public EchoProcessing, public SettingsHook, public EchoHandOver, public LiveRecorderEcho {
 public:
     // `profile` may be null (nothing read or written). Settings given in
     // `overrides` hold for this run only: the profile keeps its own values
@@ -48,6 +48,7 @@ public:
     void ProcessNewHfCarrierData() override;
     void ProcessNewPing() override;
     void Relabel() override;
+    void OnRecorderTimer() override;
 
     // SettingsHook.
     void ReadINIData() override;
@@ -74,7 +75,10 @@ public:
     // The line files each ping is recorded into while a line is recorded; null: none.
     void SetLineFiles(LineFileRecording* lineFiles) { m_pLineFiles = lineFiles; }
     // The recorder each ping is printed on while Hardcopy is on; null: none.
-    void SetRecorder(LiveRecorder* recorder) { m_pRecorder = recorder; }
+    void SetRecorder(LiveRecorder* recorder);
+    // LiveRecorderEcho: the test block's labels and text.
+    const ScaleLabels* RecorderScaleLabels() const override;
+    void RecorderTestText(std::string_view text) override;
 
     // The view's own operations.
     void OnSize(int clientWidth, int clientHeight);

@@ -7,8 +7,7 @@
 #include "bathyra/core/bathyra_view.h"
 #include "bathyra/recording/plug/recent_depths_log.h"
 #include "platform/host/console_host.h"
-#include "platform/parport/emulated_recorder.h"
-#include "platform/parport/ppdev_port.h"
+#include "recorder/recorder_port.h"
 #include "platform/scsi/aspi_manager.h"
 #include "platform/scsi/scsi_backend.h"
 
@@ -79,25 +78,13 @@ int RunHeadless(const BathyraOptions& options, const SimulatedBusFactory& makeSi
     // Virtual time (--fast) measures the emulated recorder's time-out on a
     // virtual clock too; a real port always waits in real time.
     std::unique_ptr<MonotonicClock> recorderClock;
-    std::unique_ptr<EmulatedRecorder> emulatedRecorder;
-    std::unique_ptr<PpdevPort> realPort;
+    RecorderPortSet recorderPort;
     std::unique_ptr<LiveRecorder> recorder;
     if (options.recorder) {
         const RecorderOption& r = *options.recorder;
-        if (options.fast && r.emulated) {
-            recorderClock = std::make_unique<VirtualClock>();
-        } else {
-            recorderClock = std::make_unique<SteadyClock>();
-        }
-        ParallelPort* port = nullptr;
-        if (r.emulated) {
-            emulatedRecorder = std::make_unique<EmulatedRecorder>(static_cast<RecorderModel>(r.unitType));
-            if (r.stallAfter) emulatedRecorder->StopAnsweringAfter(*r.stallAfter);
-            port = emulatedRecorder.get();
-        } else {
-            realPort = std::make_unique<PpdevPort>(r.device);
-            port = realPort.get();
-        }
+        recorderClock = RecorderClockFor(r, options.fast);
+        recorderPort = OpenRecorderPort(r);
+        ParallelPort* port = recorderPort.Port();
         RecorderSettings settings;
         settings.unitType = r.unitType;
         settings.enableFlag = 1;
@@ -187,7 +174,7 @@ int RunHeadless(const BathyraOptions& options, const SimulatedBusFactory& makeSi
             std::fprintf(io.err, "bathyra: recorder: %llu lines sent\n",
                          static_cast<unsigned long long>(recorder->LinesSent()));
         }
-        if (emulatedRecorder && !emulatedRecorder->SavePaper(options.recorder->paper)) {
+        if (recorderPort.emulated && !recorderPort.emulated->SavePaper(options.recorder->paper)) {
             std::fprintf(io.err, "bathyra: cannot write the recorder paper '%s'\n", options.recorder->paper.c_str());
             if (status == kExitOk) status = kExitSnapshotFailed;
         }

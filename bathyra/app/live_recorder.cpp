@@ -7,11 +7,25 @@ LiveRecorder::LiveRecorder(Host& host, MonotonicClock& clock, ParallelPort* port
     m_Recorder.SetPort(port);
     m_Recorder.SetUnitType(settings.unitType);
     m_Recorder.SetPortFlag(settings.portFlag);
+    m_Recorder.SetTestBlockUsesCurrentLabels(true);
 }
 
 void LiveRecorder::Init() {
     if (m_Recorder.UnitType() == recorder_unit::kNone) return;
-    if (!m_Recorder.InitRecorder()) Failed();
+    const bool testBlock = m_Recorder.TestBlockRequested();
+    if (testBlock && m_pEcho) {
+        RecorderLabelTexts texts{};
+        if (const ScaleLabels* labels = m_pEcho->RecorderScaleLabels()) {
+            for (std::size_t k = 0; k < texts.size(); ++k) SetRecorderLabel(texts[k], (*labels)[k]);
+        }
+        m_Recorder.SetLabels(texts);
+        m_pEcho->RecorderTestText(kRecorderTestBlockText);
+    }
+    // The test block runs inside: pings that arrive meanwhile are not printed.
+    m_InPing = true;
+    const bool ok = m_Recorder.InitRecorder();
+    m_InPing = false;
+    if (!ok) Failed();
 }
 
 void LiveRecorder::SetHardcopy(bool on) {

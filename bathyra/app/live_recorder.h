@@ -17,13 +17,27 @@
 
 namespace velmora {
 
+// What the recorder's test block takes from the echogram and leaves there.
+class LiveRecorderEcho {
+public:
+    virtual ~LiveRecorderEcho() = default;
+    // The echogram's current depth-scale labels; null before there is an echogram.
+    virtual const ScaleLabels* RecorderScaleLabels() const = 0;
+    // The test block's text becomes the echogram's annotation text.
+    virtual void RecorderTestText(std::string_view text) = 0;
+};
+
 class LiveRecorder {
 public:
     // `port` may be null: then Hardcopy has nothing to print on.
     LiveRecorder(Host& host, MonotonicClock& clock, ParallelPort* port, const RecorderSettings& settings);
 
-    // When the view's window is made (and after each setup OK): the model's set-up.
+    // When the view's window is made (and after each setup OK): the model's
+    // set-up, and the test block if one was asked for. The test block prints
+    // the echogram's current scale labels and leaves its text as the
+    // echogram's annotation text.
     void Init();
+    void SetEcho(LiveRecorderEcho* echo) { m_pEcho = echo; }
     bool Printing() const { return m_Enabled && m_Recorder.UnitType() != recorder_unit::kNone; }
     void SetHardcopy(bool on);
     bool Hardcopy() const { return m_Enabled; }
@@ -45,6 +59,7 @@ private:
     void Failed();
 
     CRecorder m_Recorder;
+    LiveRecorderEcho* m_pEcho = nullptr;
     bool m_Enabled;
     bool m_InPing = false;
     std::uint64_t m_LinesSent = 0;

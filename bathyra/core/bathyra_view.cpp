@@ -136,6 +136,11 @@ void CBathyraView::OnHostMessage(const PostedMessage& message) {
 }
 
 void CBathyraView::OnHostTimer(int timerId) {
+    // The recorder's time-out runs only while a byte waits, whatever the sounder does.
+    if (timerId == view_timer::kRecorder) {
+        if (m_handOver.echo) m_handOver.echo->OnRecorderTimer();
+        return;
+    }
     if (!m_Running) return;
     switch (timerId) {
     case view_timer::kPoll:

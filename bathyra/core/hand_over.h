@@ -24,6 +24,8 @@ public:
     virtual void ProcessNewPing() = 0;
     // The working units changed: recompute the echogram's grid and labels.
     virtual void Relabel() = 0;
+    // Timer 3 expired: the thermal recorder's 3000 ms port time-out.
+    virtual void OnRecorderTimer() {}
 };
 
 // The view's dialogs.

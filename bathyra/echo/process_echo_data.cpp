@@ -1,5 +1,7 @@
 #include "bathyra/echo/process_echo_data.h"
 
+#include <algorithm>
+
 #include "bathyra/echo/overlays.h"
 #include "bathyra/echo/scope_mapping.h"
 
@@ -19,6 +21,12 @@ constexpr int kPingsPerLabelChar = 8;
 CProcessEchoData::CProcessEchoData(CDataSubs& data, const DisplaySettings& settings, CPingDIB& dib,
                                    EchogramSurfaces& surfaces, EchoHandOver& handOver)
     : m_data(data), m_settings(settings), m_dib(dib), m_surfaces(surfaces), m_handOver(handOver) {}
+
+void CProcessEchoData::SetAnnotation(std::string_view text) {
+    m_Annotation = AnnotationText{};
+    m_Annotation.length = std::min(text.size(), kAnnotationMax);
+    std::copy_n(text.data(), m_Annotation.length, m_Annotation.chars.data());
+}
 
 void CProcessEchoData::ProcessNewPing() {
     m_data.DecodePingRecord();

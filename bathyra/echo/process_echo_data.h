@@ -70,6 +70,9 @@ public:
     const ShownWindow& Shown() const { return m_Shown; }
     const GridPositions& Grid() const { return m_GridPositions; }
     std::string_view Annotation() const { return m_Annotation.View(); }
+    // Replaces the annotation text (the recorder's test block leaves its text
+    // there until the next event); cut to the annotation's 256 characters.
+    void SetAnnotation(std::string_view text);
     std::int32_t EmbeddedTextCountdown() const { return m_EmbeddedTextCountdown; }
     bool EmbeddedTextPending() const { return m_EmbeddedTextPending; }
 

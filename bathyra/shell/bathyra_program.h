@@ -55,6 +55,8 @@ public:
     int ExitStatus() const { return m_ExitStatus; }
 
     LiveRecorder* Recorder() { return m_pRecorder.get(); }
+    // The emulated recorder named with --recorder emulated:...; null otherwise.
+    const EmulatedRecorder* Emulated() const { return m_pEmulatedRecorder.get(); }
 
 private:
     std::optional<CommandState> StateOf(int commandId) const;

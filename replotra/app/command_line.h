@@ -4,6 +4,7 @@
 //   replotra [LINE.vmb]
 //   replotra --headless export LINE.vmb [--png FILE] [--csv FILE]
 //            [--from N] [--count K] [--size WxH]
+//   replotra --headless send LINE.vmb --recorder SPEC   (replotra/app/headless_send.h)
 
 #include <optional>
 #include <span>

@@ -74,6 +74,8 @@ public:
     int ClientHeight() const { return m_clientHeight; }
     const CPingStore& Store() const { return m_store; }
     const CPingImages& Images() const { return m_images; }
+    // The 512-column planes the jobs read into.
+    PlaneSet& JobPlanes() { return m_images.Print(); }
     CDataSetReader& Reader() { return m_reader; }
     // How many pings were read since the data set was opened (reloads included).
     long long PingsRead() const { return m_pingsRead; }

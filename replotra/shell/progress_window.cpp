@@ -37,4 +37,10 @@ bool ProgressWindow::Step(int done) {
 
 void ProgressWindow::End() { m_pDialog.reset(); }
 
+void ProgressWindow::SetLabel(std::string_view text) {
+    if (m_pDialog) {
+        m_pDialog->setLabelText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    }
+}
+
 }  // namespace velmora::replotra_shell

@@ -6,6 +6,7 @@
 #include "replotra/core/open_progress.h"
 
 #include <memory>
+#include <string_view>
 
 class QProgressDialog;
 class QWidget;
@@ -20,6 +21,8 @@ public:
     void Begin(int total) override;
     bool Step(int done) override;
     void End() override;
+    // The line above the bar (a job's status line).
+    void SetLabel(std::string_view text);
 
 private:
     QWidget* m_parent;

@@ -21,6 +21,7 @@ ReplotraProgram::ReplotraProgram(Profile profile, int screenWidth) : m_profile(s
     commands.run = [this](int id) { Run(id); };
     commands.close = [this] { Shutdown(); };
     m_pCore = std::make_unique<CReplotraView>(m_host, ReadReplayValues(m_profile), screenWidth);
+    MakeRecorder();
     m_pFrame = std::make_unique<CMainFrame>(std::move(commands));
     m_host.SetWindow(m_pFrame.get());
     m_pProgress = std::make_unique<ProgressWindow>(m_pFrame.get());
@@ -51,10 +52,13 @@ std::optional<CommandEnabling> ReplotraProgram::State(int commandId) const {
     if (!state) {
         return std::nullopt;
     }
-    return CommandEnabling{state->enabled, state->checked};
+    return CommandEnabling{state->enabled && !m_bJobRunning, state->checked};
 }
 
 void ReplotraProgram::Run(int commandId) {
+    if (m_bJobRunning) {
+        return;
+    }
     switch (commandId) {
         case cmd::kFileOpen: OpenDataSet(); return;
         case cmd::kFileClose: m_pCore->FileClose(); return;
@@ -87,7 +91,9 @@ void ReplotraProgram::Run(int commandId) {
         case cmd::kLfChannelData: ToggleWindow(DataWindowKind::Lf); return;
         case cmd::kParameterData: ToggleWindow(DataWindowKind::Parameter); return;
         case cmd::kAbout: ShowAboutBox(m_pFrame.get()); return;
-        // The print job, the printer setup, the thermal recorder and help
+        case cmd::kRecorderSetup: RecorderSetup(); return;
+        case cmd::kRecorderSendData: SendData(); return;
+        // The print job, the printer setup and help
         // are carried out by their own modules; the commands are placed here.
         default: return;
     }
@@ -190,6 +196,7 @@ void ReplotraProgram::Shutdown() {
         }
     }
     WriteReplayValues(m_profile, m_pCore->Values());
+    WriteRecorderSettings(m_profile, m_pRecorder->Settings(), RecorderProgram::Replotra);
     if (const FileError error = m_profile.Save(); error.cause != FileErrorCause::None) {
         m_host.ShowMessage(FileErrorText(error.cause), MessageIcon::Warning);
     }
@@ -203,6 +210,7 @@ int RunReplotraWindow(int argc, char** argv, const std::string& line) {
         screen ? static_cast<int>(screen->geometry().width() * screen->devicePixelRatio()) : 1920;
     ReplotraProgram program(Profile(Profile::PathFor(kReplotraProgram)), screenWidth);
     program.Show();
+    program.StartRecorder();
     if (!line.empty()) {
         program.OpenAtStart(line);
     }

@@ -6,11 +6,14 @@
 
 #include "common/profile.h"
 #include "platform/qt/qt_host.h"
+#include "recorder/monotonic_clock.h"
+#include "replotra/core/replotra_recorder.h"
 #include "replotra/core/replotra_view.h"
 #include "replotra/shell/data_window.h"
 #include "replotra/shell/echo_view_widget.h"
 #include "replotra/shell/main_frame.h"
 #include "replotra/shell/progress_window.h"
+#include "platform/parport/ppdev_port.h"
 
 #include <QPointer>
 
@@ -42,6 +45,15 @@ public:
     // Runs a modal dialog; true for OK. Replaced by tests.
     std::function<bool(QDialog&)> runDialog;
 
+    // The thermal recorder and the port it prints on: by default the ppdev
+    // device of its port address; UseRecorderPort names another (an emulated
+    // recorder), null going back to the device.
+    CReplotraRecorder& Recorder() { return *m_pRecorder; }
+    void UseRecorderPort(ParallelPort* port);
+    // The recorder's set-up when the window is up, if the profile chose a
+    // model (its messages then have a window to belong to).
+    void StartRecorder() { m_pRecorder->Init(); }
+
     CMainFrame& Frame() { return *m_pFrame; }
     EchoViewWidget& View() { return *m_pView; }
     CReplotraView& Core() { return *m_pCore; }
@@ -56,6 +68,11 @@ private:
     void ShowWindow(DataWindowKind kind);
     void OnWindowClosed(DataWindowKind kind, const ScreenRect& rect);
     void FillWindows(int column);
+    // Thermal Recorder: Setup and Send Data (replotra_program_recorder.cpp).
+    void MakeRecorder();
+    ParallelPort* RecorderPort();
+    void RecorderSetup();
+    void SendData();
 
     QtHost m_host{kReplotraTitle};
     Profile m_profile;
@@ -63,6 +80,13 @@ private:
     std::unique_ptr<CMainFrame> m_pFrame;
     EchoViewWidget* m_pView = nullptr;
     std::unique_ptr<ProgressWindow> m_pProgress;
+    SteadyClock m_recorderClock;
+    // Declared before the recorder, which gives the port back when it goes.
+    std::unique_ptr<PpdevPort> m_pRecorderDevice;
+    ParallelPort* m_pRecorderPort = nullptr;
+    std::unique_ptr<CReplotraRecorder> m_pRecorder;
+    // A job runs: every command waits (only the status window's Cancel works).
+    bool m_bJobRunning = false;
     std::array<QPointer<DataWindow>, kDataWindowCount> m_windows{};
     bool m_bFilling = false;
     bool m_bShutDown = false;

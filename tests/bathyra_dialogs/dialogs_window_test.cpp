@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -371,6 +373,7 @@ TEST_F(DialogsWindowTest, ToolbarCommandsBehaveAsTheMenu) {
     program->Frame().close();
 }
 
+
 }  // namespace
 }  // namespace velmora
 
@@ -399,6 +402,7 @@ TEST_F(DialogsWindowTest, ReopenedBeforeItsClosingMessageTheDialogStays) {
     EXPECT_TRUE(program->View().Dialogs().BoxActive(ControlDialog::Hf));
     program->Frame().close();
 }
+
 
 }  // namespace
 }  // namespace velmora
@@ -577,6 +581,65 @@ TEST_F(DialogsWindowTest, RecorderSetupAndHardcopyFromTheMenus) {
     EXPECT_TRUE(std::filesystem::exists(m_dir.file("paper.png")));
     const std::string profile = test::ReadFileText(m_dir.file("Bathyra.ini"));
     EXPECT_NE(profile.find("[Thermal Recorder]\nUnit Type=2\nPort Flag=0\nEnable Flag=0\n"), std::string::npos) << profile;
+}
+
+
+// The test block asked for in Recorder Setup prints the echogram's current
+// scale labels (not "0m" to "10m") and leaves its text as the echogram's
+// annotation; pings arriving meanwhile are not printed into it. Timer 3
+// reaches the recorder.
+TEST_F(DialogsWindowTest, RecorderTestBlockPrintsTheEchogramsLabels) {
+    BathyraOptions options;
+    options.simulate = true;
+    options.fast = true;
+    std::string error;
+    options.recorder = ParseRecorderOption("emulated:" + m_dir.file("paper.png") + ",model=1086", error);
+    ASSERT_TRUE(options.recorder) << error;
+    auto program = std::make_unique<BathyraProgram>(options, m_dir.file("Bathyra.ini"));
+    program->Host().SetAnswers(&m_answers);
+    ASSERT_TRUE(program->Start(MakeSimulatedBus, nullptr, error)) << error;
+    BathyraProgram& p = *program;
+    ASSERT_TRUE(RunUntil([&] { return Ready(p) && p.Recorder()->LinesSent() >= 3; }));
+    test::ModalAnswerer answerer([](QWidget* modal) {
+        auto* setup = dynamic_cast<RecorderSetupDialog*>(modal);
+        if (setup == nullptr) return false;
+        setup->findChild<QCheckBox*>("Print Test Block:")->setChecked(true);
+        setup->accept();
+        return true;
+    });
+    Trigger(p, kRecorderSetup);
+    ASSERT_NE(p.Display().Process(), nullptr);
+    EXPECT_EQ(p.Display().Process()->Annotation(), kRecorderTestBlockText);
+
+    // The same test block from a recorder given the echogram's labels.
+    ScriptedHost host;
+    VirtualClock clock;
+    EmulatedRecorder expectedPort(RecorderModel::Gsp1086);
+    CRecorder expected(host, clock);
+    expected.SetPort(&expectedPort);
+    expected.SetUnitType(recorder_unit::kGsp1086);
+    RecorderLabelTexts labels{};
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        SetRecorderLabel(labels[k], p.Display().Process()->Labels()[k]);
+    }
+    EXPECT_NE(std::string(labels[1].data()), "1m");
+    expected.SetLabels(labels);
+    expected.SetTestBlockUsesCurrentLabels(true);
+    expected.RequestTestBlock();
+    ASSERT_TRUE(expected.InitRecorder());
+    const auto& want = expectedPort.Paper();
+    ASSERT_EQ(want.size(), 512u);
+    ASSERT_NE(p.Emulated(), nullptr);
+    const auto& paper = p.Emulated()->Paper();
+    const auto first = std::find(paper.begin(), paper.end(), want.front());
+    ASSERT_NE(first, paper.end());
+    ASSERT_GE(paper.end() - first, 512);
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), first));
+    // Timer 3 of the view is the recorder's time-out: its expiry sets the timed-out flag.
+    EXPECT_FALSE(p.Recorder()->Recorder().TimedOut());
+    p.View().OnHostTimer(view_timer::kRecorder);
+    EXPECT_TRUE(p.Recorder()->Recorder().TimedOut());
+    p.Frame().close();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "bathyra/app/recorder_option.h"
+#include "recorder/recorder_option.h"
 
 #include <charconv>
 
