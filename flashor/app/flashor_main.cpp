@@ -4,6 +4,7 @@
 #include "flashor/app/flashor_options.h"
 #include "flashor/app/flashor_session.h"
 #include "platform/host/console_host.h"
+#include "common/version.h"
 
 #include <cstdio>
 #include <string_view>
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
     std::string error;
     switch (ParseFlashorOptions(args, options, error)) {
     case FlashorParse::Help: std::fputs(FlashorUsage().c_str(), stdout); return 0;
-    case FlashorParse::Version: std::printf("flashor %s\n", VELMORA_VERSION); return 0;
+    case FlashorParse::Version: std::fputs(VersionLine("flashor").c_str(), stdout); return 0;
     case FlashorParse::Error:
         std::fprintf(stderr, "flashor: %s\n%s", error.c_str(), FlashorUsage().c_str());
         return 2;
