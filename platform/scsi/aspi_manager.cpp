@@ -87,9 +87,16 @@ std::uint32_t AspiManager::RegisterBuffer(std::span<std::uint8_t> memory) {
 }
 
 std::uint32_t AspiManager::RegisterEvent(std::shared_ptr<CompletionEvent> event) {
-    if (event) event->SetHelper(this);
-    std::lock_guard lock(m_mutex);
-    return m_registry.AddEvent(std::move(event));
+    CompletionEvent* const raw = event.get();
+    std::uint32_t handle = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        handle = m_registry.AddEvent(std::move(event));
+    }
+    // Only a registered event gets the helper: the destructor and Unregister
+    // take it back from registered events alone.
+    if (handle != 0) raw->SetHelper(this);
+    return handle;
 }
 
 void AspiManager::Unregister(std::uint32_t handle) {

@@ -505,5 +505,26 @@ TEST_F(AspiManagerTest, PollingWithoutAnEvent) {
     EXPECT_EQ(buffer[0], kScsiDeviceTypeProcessor);
 }
 
+TEST(AspiManagerEvents, AnEventTheRegistryRefusesGetsNoHelper) {
+    // The event outlives the manager; had the refused registration lent it
+    // the manager as helper, this long wait would call into a dead manager.
+    TestScsiBus bus{1};
+    auto event = std::make_shared<CompletionEvent>();
+    {
+        AspiManager manager(bus);
+        std::array<std::uint8_t, AspiHandleRegistry::kCapacity> memory{};
+        for (std::size_t i = 0; i < memory.size(); ++i) {
+            ASSERT_NE(manager.RegisterBuffer(std::span(memory).subspan(i, 1)), 0u);
+        }
+        EXPECT_EQ(manager.RegisterEvent(event), 0u);
+    }
+    std::thread signaller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        event->Set();
+    });
+    EXPECT_EQ(event->Wait(CompletionEvent::kHelpMinWaitMs), kWaitObject0);
+    signaller.join();
+}
+
 }  // namespace
 }  // namespace velmora
