@@ -1,4 +1,5 @@
 #include "bathyra/app/command_line.h"
+#include "common/version.h"
 
 #include <charconv>
 
@@ -251,6 +252,7 @@ std::string BathyraUsage() {
            "synchronised or the firmware download failed, 2 for a usage error.\n";
 }
 
-std::string BathyraVersionText() { return "bathyra 2.01\nBathyra Application, Part #: Q71-58146  Ver. #: 2.01\n"; }
+// The package version, then the about box's line.
+std::string BathyraVersionText() { return VersionLine("bathyra") + "Bathyra Application, Part #: Q71-58146  Ver. #: 2.01\n"; }
 
 }  // namespace velmora

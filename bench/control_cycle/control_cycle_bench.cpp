@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -24,6 +26,28 @@
 
 namespace velmora {
 namespace {
+
+// The whole process's CPU time (every thread) and context switches, to say
+// per ping where the time goes: work, or waiting for the other thread.
+struct ProcessUsage {
+    double cpuSeconds = 0;
+    double switches = 0;
+
+    static ProcessUsage Now() {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+        return {seconds(u.ru_utime) + seconds(u.ru_stime), static_cast<double>(u.ru_nvcsw + u.ru_nivcsw)};
+    }
+};
+
+void SetUsageCounters(benchmark::State& state, const ProcessUsage& before, std::uint64_t pings) {
+    if (pings == 0) return;
+    const ProcessUsage after = ProcessUsage::Now();
+    const double n = static_cast<double>(pings);
+    state.counters["processCpuUs"] = (after.cpuSeconds - before.cpuSeconds) * 1e6 / n;
+    state.counters["switches"] = (after.switches - before.switches) / n;
+}
 
 sim::SounderConfig FastSounder() {
     sim::SounderConfig config;
@@ -58,11 +82,13 @@ void BM_ControlCycle(benchmark::State& state) {
         return;
     }
     const std::uint64_t before = view.PingsProcessed();
+    const ProcessUsage usage = ProcessUsage::Now();
     for (auto _ : state) {
         host.FireTimer(view_timer::kPoll);
         host.DrainAll();
     }
     const std::uint64_t pings = view.PingsProcessed() - before;
+    SetUsageCounters(state, usage, pings);
     if (static_cast<std::int64_t>(pings) != state.iterations()) state.SkipWithError("a poll did not process a ping");
     state.SetItemsProcessed(static_cast<std::int64_t>(pings));
     state.counters["envMissed"] = view.Sounder().Mismatches().envMissed;
@@ -115,11 +141,13 @@ void BM_ControlCycleReplayed(benchmark::State& state) {
     host.DrainAll();
     replay.Replay();
     const std::uint64_t before = view.PingsProcessed();
+    const ProcessUsage usage = ProcessUsage::Now();
     for (auto _ : state) {
         host.FireTimer(view_timer::kPoll);
         host.DrainAll();
     }
     const std::uint64_t pings = view.PingsProcessed() - before;
+    SetUsageCounters(state, usage, pings);
     if (static_cast<std::int64_t>(pings) != state.iterations()) state.SkipWithError("a poll did not process a ping");
     state.SetItemsProcessed(static_cast<std::int64_t>(pings));
     view.OnDestroy();
@@ -144,6 +172,7 @@ void BM_SimulatorGeneration(benchmark::State& state) {
     std::vector<std::uint8_t> ping(6625), lf(65536), hf(65536);
     std::int64_t pings = 0;
     double carrierBytes = 0;
+    const ProcessUsage usage = ProcessUsage::Now();
     for (auto _ : state) {
         Receive(sim, 2, 11, status);
         const std::uint16_t pingLength = static_cast<std::uint16_t>(status[4] | status[5] << 8);
@@ -158,6 +187,7 @@ void BM_SimulatorGeneration(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(ping.data());
     }
+    SetUsageCounters(state, usage, static_cast<std::uint64_t>(pings));
     if (pings != state.iterations()) state.SkipWithError("a status read found no ping");
     state.SetItemsProcessed(pings);
     state.counters["carrierBytes"] = carrierBytes;

@@ -2,6 +2,7 @@
 // module over a serial line: the window, or headless one command.
 
 #include "common/profile.h"
+#include "common/version.h"
 #include "flashor/app/flashor_options.h"
 #include "flashor/app/flashor_session.h"
 #include "flashor/shell/flashor_program.h"
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
     std::string error;
     switch (ParseFlashorOptions(args, options, error)) {
     case FlashorParse::Help: std::fputs(FlashorUsage().c_str(), stdout); return 0;
-    case FlashorParse::Version: std::printf("flashor %s\n", VELMORA_VERSION); return 0;
+    case FlashorParse::Version: std::fputs(VersionLine("flashor").c_str(), stdout); return 0;
     case FlashorParse::Error:
         std::fprintf(stderr, "flashor: %s\n%s", error.c_str(), FlashorUsage().c_str());
         return 2;

@@ -1,5 +1,6 @@
 #include "flashor/shell/flashor_program.h"
 
+#include "common/version.h"
 #include "flashor/shell/flashor_port_dialogs.h"
 #include "flashor/shell/module_identification_dialog.h"
 #include "platform/qt/placed_window.h"
@@ -123,7 +124,7 @@ void FlashorProgram::ShowIdentification() {
 
 void FlashorProgram::About() {
     m_host.ShowMessage(std::string(kFlashorTitle) + "\nFirmware upgrade program for the Velmora 740\nVersion " +
-                           std::string(VELMORA_VERSION),
+                           std::string(VelmoraVersion()),
                        MessageIcon::Information);
 }
 

@@ -60,6 +60,19 @@ CompletionEvent* AspiHandleRegistry::Event(std::uint32_t handle) const {
     return slot ? slot->event.get() : nullptr;
 }
 
+std::shared_ptr<CompletionEvent> AspiHandleRegistry::SharedEvent(std::uint32_t handle) const {
+    const Slot* slot = Find(handle, Kind::Event);
+    return slot ? slot->event : nullptr;
+}
+
+std::vector<std::shared_ptr<CompletionEvent>> AspiHandleRegistry::Events() const {
+    std::vector<std::shared_ptr<CompletionEvent>> events;
+    for (const Slot& slot : m_slots) {
+        if (slot.kind == Kind::Event) events.push_back(slot.event);
+    }
+    return events;
+}
+
 std::uint32_t AspiHandleRegistry::BufferHandleAt(const std::uint8_t* data, std::size_t size) const {
     for (std::size_t i = 0; i < m_slots.size(); ++i) {
         const Slot& slot = m_slots[i];

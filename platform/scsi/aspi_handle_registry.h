@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace velmora {
 
@@ -30,6 +31,10 @@ public:
     std::span<std::uint8_t> Buffer(std::uint32_t handle) const;
     // The registered event, or null when the handle is no live event handle.
     CompletionEvent* Event(std::uint32_t handle) const;
+    // The registered event, shared, or null (to keep it alive past Remove).
+    std::shared_ptr<CompletionEvent> SharedEvent(std::uint32_t handle) const;
+    // Every registered event.
+    std::vector<std::shared_ptr<CompletionEvent>> Events() const;
     // Handle of a buffer registered to start at `data` and to hold at least
     // `size` bytes; 0 when there is none.
     std::uint32_t BufferHandleAt(const std::uint8_t* data, std::size_t size) const;

@@ -23,9 +23,11 @@ void StoreText(std::span<std::uint8_t> srb, std::size_t offset, std::size_t widt
 
 }  // namespace
 
-AspiManager::AspiManager(ScsiBusModel& bus) : m_bus(bus), m_worker([this] { WorkerLoop(); }) {}
+AspiManager::AspiManager(ScsiBusModel& bus, std::chrono::milliseconds helpWindow)
+    : m_bus(bus), m_helpWindow(helpWindow), m_worker([this] { WorkerLoop(); }) {}
 
 AspiManager::~AspiManager() {
+    std::vector<std::shared_ptr<CompletionEvent>> events;
     {
         std::lock_guard lock(m_mutex);
         m_shuttingDown = true;
@@ -37,7 +39,11 @@ AspiManager::~AspiManager() {
                 r.stop.request_stop();
             }
         }
+        events = m_registry.Events();
     }
+    // A waiter may be running a request on its own thread: it was asked to
+    // stop above, and the manager must outlive that run.
+    for (const std::shared_ptr<CompletionEvent>& event : events) event->RemoveHelper(this);
     m_queued.notify_all();
     m_worker.join();
 }
@@ -81,13 +87,48 @@ std::uint32_t AspiManager::RegisterBuffer(std::span<std::uint8_t> memory) {
 }
 
 std::uint32_t AspiManager::RegisterEvent(std::shared_ptr<CompletionEvent> event) {
-    std::lock_guard lock(m_mutex);
-    return m_registry.AddEvent(std::move(event));
+    CompletionEvent* const raw = event.get();
+    std::uint32_t handle = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        handle = m_registry.AddEvent(std::move(event));
+    }
+    // Only a registered event gets the helper: the destructor and Unregister
+    // take it back from registered events alone.
+    if (handle != 0) raw->SetHelper(this);
+    return handle;
 }
 
 void AspiManager::Unregister(std::uint32_t handle) {
-    std::lock_guard lock(m_mutex);
-    (void)m_registry.Remove(handle);
+    std::shared_ptr<CompletionEvent> event;
+    {
+        std::lock_guard lock(m_mutex);
+        event = m_registry.SharedEvent(handle);
+        (void)m_registry.Remove(handle);
+    }
+    // Outside the lock: a wait inside this manager needs it to finish.
+    if (event) event->RemoveHelper(this);
+}
+
+bool AspiManager::RunQueuedCommandFor(CompletionEvent& event) {
+    std::unique_lock lock(m_mutex);
+    if (m_shuttingDown) return false;
+    Request* next = OldestQueuedLocked();
+    if (next != nullptr && m_registry.Event(next->eventHandle) == &event && !AnyRunningLocked()) {
+        next->state = SlotState::Running;
+        RunAndComplete(*next, lock);
+        return true;
+    }
+    // Not next in line (or already taken): the worker runs it in order, at once.
+    bool handed = false;
+    for (Request& r : m_requests) {
+        if (r.state == SlotState::Queued && m_registry.Event(r.eventHandle) == &event) {
+            r.pickUpAt = {};
+            handed = true;
+        }
+    }
+    if (handed) m_queued.notify_one();
+    return false;
 }
 
 std::uint8_t AspiManager::HaInquiry(std::span<std::uint8_t> srb) {
@@ -245,9 +286,20 @@ std::uint8_t AspiManager::Enqueue(Request& request, std::span<std::uint8_t> srb)
     request.ticket = m_nextTicket++;
     request.state = SlotState::Queued;
     // A signal left over from an earlier command must not end the wait for this one.
-    if (CompletionEvent* event = m_registry.Event(request.eventHandle)) event->Reset();
+    CompletionEvent* event = m_registry.Event(request.eventHandle);
+    if (event != nullptr) event->Reset();
     StoreSrbStatus(srb, SS_PENDING);
-    m_queued.notify_one();
+    // A request with an event is left a moment for its waiter to run it
+    // (RunQueuedCommandFor); the worker takes it after kHelpWindow when nobody
+    // did. While requests keep coming the worker looks once a window instead
+    // of being woken by each; an idle worker is woken by the first.
+    if (event != nullptr) {
+        request.pickUpAt = std::chrono::steady_clock::now() + m_helpWindow;
+        if (m_workerIdle) m_queued.notify_one();
+    } else {
+        request.pickUpAt = {};
+        m_queued.notify_one();
+    }
     return SS_PENDING;
 }
 
@@ -304,25 +356,53 @@ void AspiManager::ScanBus() {
     m_scan = std::move(fresh);
 }
 
+AspiManager::Request* AspiManager::OldestQueuedLocked() {
+    Request* next = nullptr;
+    for (Request& r : m_requests) {
+        if (r.state == SlotState::Queued && (next == nullptr || r.ticket < next->ticket)) next = &r;
+    }
+    return next;
+}
+
+bool AspiManager::AnyRunningLocked() const {
+    return std::any_of(m_requests.begin(), m_requests.end(),
+                       [](const Request& r) { return r.state == SlotState::Running; });
+}
+
+void AspiManager::RunAndComplete(Request& request, std::unique_lock<std::mutex>& lock) {
+    lock.unlock();
+    const ScsiResult result = Run(request);
+    lock.lock();
+    CompleteLocked(request, result, request.stop.stop_requested());
+    request.state = SlotState::Free;
+    m_finished.notify_all();
+    // The worker leaves queued requests alone while a waiter runs one.
+    if (OldestQueuedLocked() != nullptr) m_queued.notify_one();
+}
+
 void AspiManager::WorkerLoop() {
     std::unique_lock lock(m_mutex);
+    std::uint64_t seenTicket = m_nextTicket;
     for (;;) {
-        Request* next = nullptr;
-        m_queued.wait(lock, [&] {
-            if (m_shuttingDown) return true;
-            for (Request& r : m_requests) {
-                if (r.state == SlotState::Queued && (next == nullptr || r.ticket < next->ticket)) next = &r;
-            }
-            return next != nullptr;
-        });
         if (m_shuttingDown) return;
-        next->state = SlotState::Running;
-        lock.unlock();
-        const ScsiResult result = Run(*next);
-        lock.lock();
-        CompleteLocked(*next, result, next->stop.stop_requested());
-        next->state = SlotState::Free;
-        m_finished.notify_all();
+        Request* next = OldestQueuedLocked();
+        if (next != nullptr && AnyRunningLocked()) {
+            m_queued.wait(lock);  // a waiter runs one; it notifies when it is done
+        } else if (next != nullptr && next->pickUpAt > std::chrono::steady_clock::now()) {
+            m_queued.wait_until(lock, next->pickUpAt);
+        } else if (next != nullptr) {
+            next->state = SlotState::Running;
+            RunAndComplete(*next, lock);
+        } else if (m_nextTicket != seenTicket) {
+            // Requests came lately: look again after a window instead of being
+            // woken by each of them.
+            seenTicket = m_nextTicket;
+            m_queued.wait_for(lock, m_helpWindow);
+        } else {
+            m_workerIdle = true;  // the next request wakes it
+            m_queued.wait(lock);
+            m_workerIdle = false;
+        }
     }
 }
 

@@ -15,12 +15,18 @@
 // block) before they are sent: the worker writes results only into memory
 // that is registered at that moment, and after Unregister returns it never
 // touches that memory again. See docs/scsi.md.
+//
+// A registered event gets the manager as its helper: a caller that waits on
+// the event without a short time-out runs its own queued command on its own
+// thread, which saves two thread hand-offs per command. Requests nobody waits
+// for that way are run by the worker (after kHelpWindow when they name an event).
 
 #include "common/scsi_bus_model.h"
 #include "platform/scsi/aspi_handle_registry.h"
 #include "platform/scsi/completion_event.h"
 
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -32,19 +38,23 @@
 
 namespace velmora {
 
-class AspiManager {
+class AspiManager final : public CompletionEvent::Helper {
 public:
     // Exec and reset requests that may wait in the queue at once (including
     // the one running); one more is refused with SS_ASPI_IS_BUSY.
     static constexpr std::size_t kQueueCapacity = 4;
     // How long an abort of a running request waits for the device to stop.
     static constexpr int kAbortWaitMs = 1000;
+    // How long a request that names an event stays for its waiter to run it
+    // before the worker takes it.
+    static constexpr std::chrono::milliseconds kHelpWindow{1};
 
-    // The bus must outlive the manager.
-    explicit AspiManager(ScsiBusModel& bus);
+    // The bus must outlive the manager. Tests lengthen the help window to see
+    // which thread runs a request.
+    explicit AspiManager(ScsiBusModel& bus, std::chrono::milliseconds helpWindow = kHelpWindow);
     // Aborts queued and running requests (each ends with SS_ABORTED and its
     // event signalled) and joins the worker.
-    ~AspiManager();
+    ~AspiManager() override;
     AspiManager(const AspiManager&) = delete;
     AspiManager& operator=(const AspiManager&) = delete;
 
@@ -69,11 +79,17 @@ public:
     // request still running that uses it completes without writing there.
     void Unregister(std::uint32_t handle);
 
+    // CompletionEvent::Helper: runs the oldest queued request on the calling
+    // thread when it signals `event` and no request is running; otherwise
+    // hands the event's queued requests to the worker at once.
+    bool RunQueuedCommandFor(CompletionEvent& event) override;
+
 private:
     enum class SlotState : std::uint8_t { Free, Queued, Running };
     struct Request {
         SlotState state = SlotState::Free;
         std::uint64_t ticket = 0;
+        std::chrono::steady_clock::time_point pickUpAt;  // the worker leaves it until then
         std::uint8_t command = 0;
         std::uint8_t adapter = 0;
         std::uint8_t target = 0;
@@ -103,12 +119,17 @@ private:
     std::uint8_t AdapterCountLocked();
     bool BlockInFlightLocked(const std::uint8_t* block) const;
     Request* FreeSlotLocked();
+    Request* OldestQueuedLocked();
+    bool AnyRunningLocked() const;
     std::uint8_t Enqueue(Request& request, std::span<std::uint8_t> srb);
     void CompleteLocked(Request& request, const ScsiResult& result, bool aborted);
 
     void EnsureScanned();
     void ScanBus();
     void WorkerLoop();
+    // Runs a request this thread marked Running, then completes and frees it;
+    // takes and gives back the lock.
+    void RunAndComplete(Request& request, std::unique_lock<std::mutex>& lock);
     ScsiResult Run(Request& request);
 
     ScsiBusModel& m_bus;
@@ -122,6 +143,8 @@ private:
     std::uint64_t m_nextTicket = 1;
     Scan m_scan;
     bool m_shuttingDown = false;
+    bool m_workerIdle = false;  // the worker sleeps until notified
+    const std::chrono::milliseconds m_helpWindow;
 
     std::thread m_worker;  // last: it starts after the rest, and the destructor joins it first
 };

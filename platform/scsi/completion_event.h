@@ -2,6 +2,12 @@
 // The event a SCSI command signals when it ends: auto-reset (a wait that sees
 // it signalled consumes the signal), not signalled when created. Wait results
 // match the host's wait function: 0 signalled, 0x102 timed out.
+//
+// The SCSI manager the event is registered with may lend it a helper: a wait
+// long enough that it cannot time out before a command ends first asks the
+// helper to run, on the waiting thread, the queued command that will signal
+// this event, instead of sleeping until the manager's worker thread has run
+// it (docs/scsi.md, Threads).
 
 #include <condition_variable>
 #include <cstdint>
@@ -15,16 +21,39 @@ inline constexpr std::uint32_t kWaitInfinite = 0xFFFFFFFF;
 
 class CompletionEvent {
 public:
+    class Helper {
+    public:
+        virtual ~Helper() = default;
+        // Runs the queued command that signals `event` when it is next in
+        // line and no other thread has taken it; false when it did nothing.
+        virtual bool RunQueuedCommandFor(CompletionEvent& event) = 0;
+    };
+
+    // The shortest wait that lets a helper run the command on the waiting
+    // thread: twice the longest a device command may take (the 60 s SG_IO
+    // time-out), so that such a wait never times out merely because the
+    // command ran here. Shorter waits sleep and leave the command to the worker.
+    static constexpr std::uint32_t kHelpMinWaitMs = 120'000;
+
     void Set();
     void Reset();
     // Waits up to timeoutMs (kWaitInfinite: without limit); kWaitObject0 when
     // the event was signalled, which also resets it, else kWaitTimeout.
     std::uint32_t Wait(std::uint32_t timeoutMs);
 
+    // Lends the event a helper (the manager it is registered with).
+    void SetHelper(Helper* helper);
+    // Takes `helper` away if it is the event's helper, and returns once no
+    // wait is still inside it.
+    void RemoveHelper(Helper* helper);
+
 private:
     std::mutex m_mutex;
     std::condition_variable m_signal;
+    std::condition_variable m_helpEnded;
     bool m_signalled = false;
+    Helper* m_helper = nullptr;
+    int m_helping = 0;  // waits inside m_helper
 };
 
 }  // namespace velmora

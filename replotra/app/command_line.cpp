@@ -1,4 +1,5 @@
 #include "replotra/app/command_line.h"
+#include "common/version.h"
 
 #include <charconv>
 #include <vector>
@@ -170,6 +171,7 @@ std::string ReplotraUsage() {
            "The display settings and event annotation come from Replotra's profile.\n";
 }
 
-std::string ReplotraVersionText() { return "replotra 2.00\n"; }
+// The package version, then the version the about box shows.
+std::string ReplotraVersionText() { return VersionLine("replotra") + "Replotra version 2.00\n"; }
 
 }  // namespace velmora

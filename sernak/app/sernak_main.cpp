@@ -15,6 +15,7 @@
 #include "serial/sentence_catalogue.h"
 #include "serial/serial_sounder.h"
 #include "serial/status_lines.h"
+#include "common/version.h"
 
 #include <QApplication>
 
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
         std::fputs(HeadlessUsage().c_str(), stdout);
         return 0;
     case CommandLineOutcome::Version:
-        std::printf("%s %s\n", kProgram, VELMORA_VERSION);
+        std::fputs(VersionLine(kProgram).c_str(), stdout);
         return 0;
     case CommandLineOutcome::Error:
         std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram, error.c_str(), kProgram);

@@ -11,6 +11,7 @@
 #include "simulator/control_channel.h"
 #include "simulator/simulated_sounder.h"
 #include "simulator/simulator_options.h"
+#include "common/version.h"
 
 #include <atomic>
 #include <csignal>
@@ -192,7 +193,7 @@ int main(int argc, char** argv) {
         std::fputs(SimulatorUsage().c_str(), stdout);
         return 0;
     case ParseOutcome::Version:
-        std::printf("%s %s\n", kProgram, VELMORA_VERSION);
+        std::fputs(VersionLine(kProgram).c_str(), stdout);
         return 0;
     case ParseOutcome::Error:
         std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram, error.c_str(), kProgram);

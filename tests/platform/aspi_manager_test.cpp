@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -158,6 +161,101 @@ TEST_F(AspiManagerTest, ExecStaysPendingUntilTheDeviceFinishes) {
     EXPECT_EQ(execBlock[22], kHostStatusOk);
     EXPECT_EQ(execBlock[23], kTargetStatusGood);
     EXPECT_EQ(event->Wait(0), kWaitTimeout) << "the event is auto-reset";
+}
+
+TEST_F(AspiManagerTest, CommandsCompleteWhetherTheWorkerIsIdleOrWatching) {
+    // Back to back, the worker is still looking for requests once a window;
+    // after a pause it sleeps until a request wakes it.
+    for (const int pauseMs : {0, 0, 20, 0, 20}) {
+        SCOPED_TRACE(pauseMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        buffer.fill(0);
+        EXPECT_EQ(Exec(kIn, 32, {0x12, 0, 0, 0, 32, 0}), SS_COMP);
+        EXPECT_EQ(std::string(buffer.begin() + 8, buffer.begin() + 16), "Velmora ");
+    }
+}
+
+// The bus of the fixture, recording the thread each command runs on.
+class ThreadRecordingBus final : public ScsiBusModel {
+public:
+    explicit ThreadRecordingBus(ScsiBusModel& bus) : m_bus(bus) {}
+    std::optional<std::uint8_t> AdapterCount() override { return m_bus.AdapterCount(); }
+    std::uint8_t DeviceType(std::uint8_t a, std::uint8_t t) override { return m_bus.DeviceType(a, t); }
+    ScsiResult Execute(std::uint8_t a, std::uint8_t t, const ScsiCommand& c, std::stop_token stop) override {
+        ranOn = std::this_thread::get_id();
+        return m_bus.Execute(a, t, c, stop);
+    }
+    ScsiResult ResetDevice(std::uint8_t a, std::uint8_t t, std::stop_token stop) override {
+        ranOn = std::this_thread::get_id();
+        return m_bus.ResetDevice(a, t, stop);
+    }
+    std::atomic<std::thread::id> ranOn{};
+
+private:
+    ScsiBusModel& m_bus;
+};
+
+TEST_F(AspiManagerTest, ALongWaitRunsItsCommandOnTheWaitingThread) {
+    // The worker would leave the request alone for an hour: only the waiter
+    // can have run it. A short wait does not run it and times out.
+    ThreadRecordingBus recording(bus);
+    AspiManager helped(recording, std::chrono::hours(1));
+    const std::uint32_t block = helped.RegisterBuffer(std::span(execBlock).first(srb_exec::kSize));
+    const std::uint32_t data = helped.RegisterBuffer(buffer);
+    auto waited = std::make_shared<CompletionEvent>();
+    const std::uint32_t eventId = helped.RegisterEvent(waited);
+    ASSERT_NE(block, 0u);
+    FillExecSrb(execBlock, 0, kSounderTarget, kIn, 32, data, eventId, {0x12, 0, 0, 0, 32, 0});
+    ASSERT_EQ(helped.SendASPI32Command(execBlock), SS_PENDING);
+    EXPECT_EQ(waited->Wait(20), kWaitTimeout);
+    EXPECT_EQ(LoadSrbStatus(execBlock), SS_PENDING);
+
+    ASSERT_EQ(waited->Wait(CompletionEvent::kHelpMinWaitMs), kWaitObject0);
+    EXPECT_EQ(recording.ranOn.load(), std::this_thread::get_id());
+    EXPECT_EQ(LoadSrbStatus(execBlock), SS_COMP);
+    EXPECT_EQ(std::string(buffer.begin() + 8, buffer.begin() + 16), "Velmora ");
+
+    // Behind a running request the waiter hands its own to the worker, which
+    // keeps the order.
+    std::array<std::uint8_t, srb_exec::kSize> polled{};
+    const std::uint32_t polledHandle = helped.RegisterBuffer(polled);
+    ASSERT_NE(polledHandle, 0u);
+    bus.Hold();
+    FillExecSrb(polled, 0, kSounderTarget, SRB_DIR_IN, 32, data, 0, {0x12, 0, 0, 0, 32, 0});
+    ASSERT_EQ(helped.SendASPI32Command(polled), SS_PENDING);  // no event: the worker runs it at once
+    ASSERT_TRUE(bus.WaitForStarted(2));
+    FillExecSrb(execBlock, 0, kSounderTarget, kIn, 32, data, eventId, {0x12, 0, 0, 0, 32, 0});
+    ASSERT_EQ(helped.SendASPI32Command(execBlock), SS_PENDING);
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        bus.Release();
+    });
+    EXPECT_EQ(waited->Wait(CompletionEvent::kHelpMinWaitMs), kWaitObject0);
+    releaser.join();
+    EXPECT_EQ(LoadSrbStatus(polled), SS_COMP);
+    EXPECT_EQ(LoadSrbStatus(execBlock), SS_COMP);
+}
+
+TEST_F(AspiManagerTest, DestroyingTheManagerStopsACommandAWaiterRuns) {
+    // The waiter runs the held command on its own thread; the manager's end
+    // stops it and does not return before the waiter has left the manager.
+    auto owned = std::make_unique<AspiManager>(bus, std::chrono::hours(1));
+    const std::uint32_t block = owned->RegisterBuffer(std::span(execBlock).first(srb_exec::kSize));
+    const std::uint32_t data = owned->RegisterBuffer(buffer);
+    auto waited = std::make_shared<CompletionEvent>();
+    const std::uint32_t eventId = owned->RegisterEvent(waited);
+    ASSERT_NE(block, 0u);
+    bus.Hold();
+    FillExecSrb(execBlock, 0, kSounderTarget, kIn, 32, data, eventId, {0x12, 0, 0, 0, 32, 0});
+    ASSERT_EQ(owned->SendASPI32Command(execBlock), SS_PENDING);
+    std::uint32_t waitResult = kWaitTimeout;
+    std::thread waiter([&] { waitResult = waited->Wait(CompletionEvent::kHelpMinWaitMs); });
+    ASSERT_TRUE(bus.WaitForStarted(1));
+    owned.reset();
+    waiter.join();
+    EXPECT_EQ(waitResult, kWaitObject0);
+    EXPECT_EQ(LoadSrbStatus(execBlock), SS_ABORTED);
+    bus.Release();
 }
 
 TEST_F(AspiManagerTest, DataOutThenDataInRoundTrip) {
@@ -405,6 +503,27 @@ TEST_F(AspiManagerTest, PollingWithoutAnEvent) {
     }
     EXPECT_EQ(LoadSrbStatus(execBlock), SS_COMP);
     EXPECT_EQ(buffer[0], kScsiDeviceTypeProcessor);
+}
+
+TEST(AspiManagerEvents, AnEventTheRegistryRefusesGetsNoHelper) {
+    // The event outlives the manager; had the refused registration lent it
+    // the manager as helper, this long wait would call into a dead manager.
+    TestScsiBus bus{1};
+    auto event = std::make_shared<CompletionEvent>();
+    {
+        AspiManager manager(bus);
+        std::array<std::uint8_t, AspiHandleRegistry::kCapacity> memory{};
+        for (std::size_t i = 0; i < memory.size(); ++i) {
+            ASSERT_NE(manager.RegisterBuffer(std::span(memory).subspan(i, 1)), 0u);
+        }
+        EXPECT_EQ(manager.RegisterEvent(event), 0u);
+    }
+    std::thread signaller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        event->Set();
+    });
+    EXPECT_EQ(event->Wait(CompletionEvent::kHelpMinWaitMs), kWaitObject0);
+    signaller.join();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "datalink_options.h"
+#include "common/version.h"
 
 #include <charconv>
 
@@ -109,6 +110,6 @@ std::string_view DatalinkUsage() {
            "The protocol is described in docs/data-link.md.\n";
 }
 
-std::string_view DatalinkVersion() { return "velmora-datalink " VELMORA_VERSION_TEXT "\n"; }
+std::string DatalinkVersion() { return VersionLine("velmora-datalink"); }
 
 }  // namespace velmora::datalink

@@ -33,7 +33,7 @@ struct ParsedDatalinkOptions {
 ParsedDatalinkOptions ParseDatalinkOptions(std::span<const std::string_view> args);
 
 std::string_view DatalinkUsage();
-std::string_view DatalinkVersion();
+std::string DatalinkVersion();
 
 // Exit statuses.
 inline constexpr int kDatalinkOk = 0;

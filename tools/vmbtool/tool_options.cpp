@@ -1,4 +1,5 @@
 #include "tools/vmbtool/tool_options.h"
+#include "common/version.h"
 
 #include <charconv>
 
@@ -52,7 +53,7 @@ std::string_view UsageText() {
            "2 usage error. Messages go to standard error.\n";
 }
 
-std::string_view VersionText() { return "vmbtool " VELMORA_VERSION_TEXT "\n"; }
+std::string VersionText() { return VersionLine("vmbtool"); }
 
 ParsedOptions ParseToolOptions(std::span<const std::string> args) {
     ParsedOptions parsed;

@@ -35,6 +35,6 @@ struct ParsedOptions {
 ParsedOptions ParseToolOptions(std::span<const std::string> args);
 
 std::string_view UsageText();
-std::string_view VersionText();
+std::string VersionText();
 
 }  // namespace velmora::vmbtool
