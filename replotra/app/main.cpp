@@ -3,6 +3,7 @@
 
 #include "replotra/app/command_line.h"
 #include "replotra/app/headless_export.h"
+#include "replotra/app/headless_print.h"
 #include "replotra/shell/replotra_window.h"
 
 #include <QGuiApplication>
@@ -15,6 +16,9 @@
 int main(int argc, char** argv) {
     using namespace velmora;
     std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (IsHeadlessPrint(args)) {
+        return RunHeadlessPrint(argc, argv, args);
+    }
     const ParsedReplotraCommandLine parsed = ParseReplotraCommandLine(args);
     switch (parsed.action) {
         case ReplotraAction::Help: std::fputs(ReplotraUsage().c_str(), stdout); return kReplotraExitOk;
