@@ -73,6 +73,8 @@ PrintResult CPrintJob::Print(QPagedPaintDevice& device, PrintStatus& status, con
         if (!painter.begin(&device)) {
             m_host.ShowMessage(kDocumentStartMessage, MessageIcon::Warning);
         } else {
+            // Every sample keeps its palette colour: no lossy image coding.
+            painter.setRenderHint(QPainter::LosslessImageRendering);
             result.outcome = PrintRun(device, painter, status, result);
             painter.end();
         }
@@ -307,7 +309,8 @@ void CPrintJob::DrawPageHeader(QPainter& painter, int page, int total) {
     painter.setBackground(Qt::white);
     painter.setPen(Qt::black);
     TextAt(painter, m_headerFont, 10, 10, QString::fromLatin1(PageHeaderText(m_reader.Reader().LineNumberText())));
-    TextAt(painter, m_headerFont, 10, m_page.height - 30, QString::fromLatin1(PageFooterText(page, total)));
+    TextAt(painter, m_headerFont, 10, FooterTop(m_page.height, QFontMetrics(m_headerFont).height()),
+           QString::fromLatin1(PageFooterText(page, total)));
     painter.restore();
 }
 

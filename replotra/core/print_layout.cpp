@@ -63,6 +63,8 @@ int LabelTop(const BandRows& rows, int k) {
     return k == 0 ? rows.row[0] + 5 : rows.row[static_cast<std::size_t>(k)] - 30;
 }
 
+int FooterTop(int height, int cellHeight) { return std::min(height - 30, height - cellHeight); }
+
 std::string PageHeaderText(std::string_view lineNumber) { return "Line #: " + std::string(lineNumber); }
 
 std::string PageFooterText(int page, int total) {

@@ -101,6 +101,10 @@ BandRows GridRowsOf(int height, int displayMode, int band);
 // grid row k - 30 (the bottom row is the last).
 int LabelTop(const BandRows& rows, int k);
 
+// The footer's top: H - 30, moved up as far as its cell (`cellHeight`
+// high) needs to lie wholly on the page.
+int FooterTop(int height, int cellHeight);
+
 std::string PageHeaderText(std::string_view lineNumber);  // "Line #: %s"
 std::string PageFooterText(int page, int total);          // "Page %d of %d"
 std::string PageStatusText(int page, int total);          // "Page %d of %d..."

@@ -2,17 +2,46 @@
 
 #include "replotra/app/headless_export.h"
 #include "replotra/core/command_ids.h"
+#include "replotra/core/hardcopy_settings.h"
 #include "replotra/shell/about_box.h"
 #include "replotra/shell/annotation_dialog.h"
 #include "replotra/shell/contrast_dialog.h"
+#include "replotra/shell/print_options_dialog.h"
 #include "replotra/shell/settings_dialog.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 
 namespace velmora::replotra_shell {
 
 namespace cmd = replotra_command;
+
+namespace {
+
+// PDF pages are drawn at this resolution (a printer keeps its own).
+constexpr int kPdfDotsPerInch = 300;
+
+// Keeps the frame open while a print job runs: only Cancel works then.
+class CloseGuard final : public QObject {
+public:
+    explicit CloseGuard(const bool& running) : m_running(running) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (m_running && event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const bool& m_running;
+};
+
+}  // namespace
 
 ReplotraProgram::ReplotraProgram(Profile profile, int screenWidth) : m_profile(std::move(profile)) {
     runDialog = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
@@ -21,7 +50,11 @@ ReplotraProgram::ReplotraProgram(Profile profile, int screenWidth) : m_profile(s
     commands.run = [this](int id) { Run(id); };
     commands.close = [this] { Shutdown(); };
     m_pCore = std::make_unique<CReplotraView>(m_host, ReadReplayValues(m_profile), screenWidth);
+    m_pCore->PrintJob().SetOptions(ReadHardcopySettings(m_profile));
+    m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     m_pFrame = std::make_unique<CMainFrame>(std::move(commands));
+    m_pCloseGuard = std::make_unique<CloseGuard>(m_bJobRunning);
+    m_pFrame->installEventFilter(m_pCloseGuard.get());
     m_host.SetWindow(m_pFrame.get());
     m_pProgress = std::make_unique<ProgressWindow>(m_pFrame.get());
     m_pCore->SetProgress(m_pProgress.get());
@@ -51,11 +84,17 @@ std::optional<CommandEnabling> ReplotraProgram::State(int commandId) const {
     if (!state) {
         return std::nullopt;
     }
-    return CommandEnabling{state->enabled, state->checked};
+    // While a print job runs no other command (Open, Close, a second job) may start.
+    return CommandEnabling{state->enabled && !m_bJobRunning, state->checked};
 }
 
 void ReplotraProgram::Run(int commandId) {
+    if (m_bJobRunning) {
+        return;
+    }
     switch (commandId) {
+        case cmd::kPrint: PrintDataSet(); return;
+        case cmd::kPrintSetup: PrintSetup(); return;
         case cmd::kFileOpen: OpenDataSet(); return;
         case cmd::kFileClose: m_pCore->FileClose(); return;
         case cmd::kDisplayContrast: {
@@ -87,8 +126,8 @@ void ReplotraProgram::Run(int commandId) {
         case cmd::kLfChannelData: ToggleWindow(DataWindowKind::Lf); return;
         case cmd::kParameterData: ToggleWindow(DataWindowKind::Parameter); return;
         case cmd::kAbout: ShowAboutBox(m_pFrame.get()); return;
-        // The print job, the printer setup, the thermal recorder and help
-        // are carried out by their own modules; the commands are placed here.
+        // The thermal recorder and help are carried out by their own
+        // modules; the commands are placed here.
         default: return;
     }
 }
@@ -179,6 +218,51 @@ void ReplotraProgram::OnMouse(int x) {
     m_bFilling = false;
 }
 
+void ReplotraProgram::PrintDataSet() {
+    CPrintJob& job = m_pCore->PrintJob();
+    if (!m_pCore->IsOpen() || job.Running()) {
+        return;
+    }
+    const VmbDataSetReader& reader = m_pCore->Reader().Reader();
+    const bool records = reader.FirstRecordNumber() != 0 || reader.LastRecordNumber() != 0;
+    PrintOptionsDialog options(job.DialogOptions(), records, job.HasFixNumbers(), m_host, m_pFrame.get());
+    if (!runDialog(options)) {
+        return;
+    }
+    job.SetOptions(options.Options());
+    // The system print dialog, without page ranges or a selection.
+    QPrintDialog printDialog(m_pPrinter.get(), m_pFrame.get());
+    printDialog.setOptions(QAbstractPrintDialog::PrintToFile);
+    if (!runDialog(printDialog)) {
+        return;
+    }
+    if (!m_pPrinter->isValid()) {
+        m_host.ShowMessage(kNoPrinterMessage, MessageIcon::Warning);
+        return;
+    }
+    if (m_pPrinter->outputFormat() == QPrinter::PdfFormat) {
+        m_pPrinter->setResolution(kPdfDotsPerInch);
+    }
+    m_pPrinter->setFullPage(false);
+    m_pPrinter->setDocName(QString::fromLatin1(PrintDocumentName(reader.LineNumberText())));
+    PrintStatusWindow status(m_pFrame.get());
+    status.show();
+    m_bJobRunning = true;
+    m_pFrame->RefreshCommandStates();
+    if (printStatusShown) {
+        printStatusShown(status);
+    }
+    job.Print(*m_pPrinter, status, m_pCore->Values().annotation);
+    m_bJobRunning = false;
+    status.hide();
+    m_pFrame->RefreshCommandStates();
+}
+
+void ReplotraProgram::PrintSetup() {
+    QPageSetupDialog dialog(m_pPrinter.get(), m_pFrame.get());
+    runDialog(dialog);
+}
+
 void ReplotraProgram::Shutdown() {
     if (m_bShutDown) {
         return;
@@ -190,6 +274,7 @@ void ReplotraProgram::Shutdown() {
         }
     }
     WriteReplayValues(m_profile, m_pCore->Values());
+    WriteHardcopySettings(m_profile, m_pCore->PrintJob().Options());
     if (const FileError error = m_profile.Save(); error.cause != FileErrorCause::None) {
         m_host.ShowMessage(FileErrorText(error.cause), MessageIcon::Warning);
     }

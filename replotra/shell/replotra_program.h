@@ -10,6 +10,7 @@
 #include "replotra/shell/data_window.h"
 #include "replotra/shell/echo_view_widget.h"
 #include "replotra/shell/main_frame.h"
+#include "replotra/shell/print_status_window.h"
 #include "replotra/shell/progress_window.h"
 
 #include <QPointer>
@@ -19,6 +20,7 @@
 #include <memory>
 
 class QDialog;
+class QPrinter;
 
 namespace velmora::replotra_shell {
 
@@ -41,11 +43,16 @@ public:
 
     // Runs a modal dialog; true for OK. Replaced by tests.
     std::function<bool(QDialog&)> runDialog;
+    // Called with the print job's status window as the job starts (tests press Cancel through it).
+    std::function<void(PrintStatusWindow&)> printStatusShown;
 
     CMainFrame& Frame() { return *m_pFrame; }
     EchoViewWidget& View() { return *m_pView; }
     CReplotraView& Core() { return *m_pCore; }
     QtHost& Host() { return m_host; }
+    // The printer of File Print and Print Setup, kept between jobs.
+    QPrinter& Printer() { return *m_pPrinter; }
+    bool JobRunning() const { return m_bJobRunning; }
     const Profile& Settings() const { return m_profile; }
     DataWindow* Window(DataWindowKind kind) const { return m_windows[static_cast<std::size_t>(kind)]; }
 
@@ -56,6 +63,8 @@ private:
     void ShowWindow(DataWindowKind kind);
     void OnWindowClosed(DataWindowKind kind, const ScreenRect& rect);
     void FillWindows(int column);
+    void PrintDataSet();
+    void PrintSetup();
 
     QtHost m_host{kReplotraTitle};
     Profile m_profile;
@@ -64,6 +73,9 @@ private:
     EchoViewWidget* m_pView = nullptr;
     std::unique_ptr<ProgressWindow> m_pProgress;
     std::array<QPointer<DataWindow>, kDataWindowCount> m_windows{};
+    std::unique_ptr<QPrinter> m_pPrinter;
+    std::unique_ptr<QObject> m_pCloseGuard;
+    bool m_bJobRunning = false;
     bool m_bFilling = false;
     bool m_bShutDown = false;
 };
