@@ -259,7 +259,16 @@ void ReplotraProgram::PrintDataSet() {
 }
 
 void ReplotraProgram::PrintSetup() {
-    QPageSetupDialog dialog(m_pPrinter.get(), m_pFrame.get());
+    // Qt's page setup serves system printers only; a PDF printer (a machine
+    // without printers) is set up in the print dialog, whose options hold
+    // the page size and orientation.
+    if (m_pPrinter->outputFormat() == QPrinter::NativeFormat) {
+        QPageSetupDialog dialog(m_pPrinter.get(), m_pFrame.get());
+        runDialog(dialog);
+        return;
+    }
+    QPrintDialog dialog(m_pPrinter.get(), m_pFrame.get());
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile);
     runDialog(dialog);
 }
 
