@@ -13,7 +13,8 @@
 // - The peak resident memory of `replotra --headless export --csv` on the
 //   line, measured on the program itself. Target: under 100 MB.
 // - Printing a 10,000-ping line of the same pings to PDF (A4 at 300 dots per
-//   inch, stretch 1, overlayed, greyscale, grid text: 5 pages), against the
+//   inch, stretch 1, overlayed, greyscale, grid text: 5 pages; the printer of
+//   `replotra --headless print`), against the
 //   peer: drawing the same pings into the print planes alone (every file
 //   read, expanded and filled into the 512-column planes and the job's
 //   store). Target: at most 3 times the peer.
@@ -24,13 +25,12 @@
 #include "common/vmb_format.h"
 #include "platform/host/scripted_host.h"
 #include "replotra/core/echo_display.h"
+#include "replotra/app/headless_print.h"
 #include "replotra/core/print_job.h"
 #include "replotra/core/replotra_view.h"
 
 #include <QGuiApplication>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
+#include <QPrinter>
 
 #include <benchmark/benchmark.h>
 
@@ -263,18 +263,18 @@ void BM_PrintLineToPdf(benchmark::State& state, const Corpus* corpus) {
     if (!reader.OpenDataSet(corpus->files.front().path) || !reader.ScanDataSet()) Fail("cannot open the line");
     CPrintJob job(host, reader, images);
     SilentStatus status;
-    const QString pdf = QString::fromStdString(corpus->folder + "/line.pdf");
+    const std::string pdf = corpus->folder + "/line.pdf";
     int pages = 0;
     for (auto _ : state) {
-        QPdfWriter writer(pdf);
-        writer.setResolution(300);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        const PrintResult result = job.Print(writer, status, AnnotationItems{});
+        // The printer of `replotra --headless print`.
+        QPrinter printer(QPrinter::HighResolution);
+        SetUpPdfPrinter(printer, pdf, "001");
+        const PrintResult result = job.Print(printer, status, AnnotationItems{});
         if (result.outcome != PrintOutcome::Printed) Fail("the print failed");
         pages = result.pages;
     }
     state.counters["pages"] = pages;
-    state.counters["pdf_MB"] = static_cast<double>(std::filesystem::file_size(pdf.toStdString())) / 1e6;
+    state.counters["pdf_MB"] = static_cast<double>(std::filesystem::file_size(pdf)) / 1e6;
 }
 
 // The drawing a print cannot do without: every file of the line read,

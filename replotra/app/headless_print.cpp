@@ -11,7 +11,7 @@
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPdfWriter>
+#include <QPrinter>
 
 #include <algorithm>
 #include <array>
@@ -59,6 +59,19 @@ public:
 };
 
 }  // namespace
+
+void SetUpPdfPrinter(QPrinter& printer, const std::string& path, std::string_view lineNumber) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    printer.setResolution(kPdfResolution);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    printer.setFullPage(false);
+    printer.setDocName(QString::fromLatin1(PrintDocumentName(lineNumber)));
+    printer.setCreator(QStringLiteral("Replotra 2.00"));
+    // Always in colour: a greyscale print keeps its blue grid, labels and
+    // annotation (the printer's grey mode would turn every colour grey).
+    printer.setColorMode(QPrinter::Color);
+}
 
 bool IsHeadlessPrint(std::span<const std::string_view> args) {
     bool headless = false;
@@ -179,13 +192,10 @@ int RunHeadlessPrint(int argc, char** argv, std::span<const std::string_view> ar
     options.colour = o.colour;
     job.SetOptions(options);
 
-    QPdfWriter writer(QString::fromStdString(o.pdf));
-    writer.setResolution(kPdfResolution);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    writer.setTitle(QString::fromLatin1(PrintDocumentName(reader.Reader().LineNumberText())));
-    writer.setCreator(QStringLiteral("Replotra 2.00"));
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPdfPrinter(printer, o.pdf, reader.Reader().LineNumberText());
     StderrStatus status;
-    const PrintResult result = job.Print(writer, status, ReadReplayValues(profile).annotation);
+    const PrintResult result = job.Print(printer, status, ReadReplayValues(profile).annotation);
     if (result.outcome != PrintOutcome::Printed) {
         return kReplotraExitFailure;
     }

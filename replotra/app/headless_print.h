@@ -1,8 +1,8 @@
 #pragma once
 // `replotra --headless print LINE.vmb --pdf FILE [--records FROM-TO |
 // --fixes FROM-TO] [--stretch N] [--mode hf|lf|overlayed|stacked] [--colour]`:
-// the pages File Print gives, written to a PDF file (A4, 300 dots per inch,
-// no margins) without a window. Progress ("page N of M") and messages go to
+// the pages File Print gives, written to a PDF file by a QPrinter (A4, 300
+// dots per inch, no margins) without a window. Progress ("page N of M") and messages go to
 // stderr. The contrast, grid text and event annotation come from the profile;
 // the display mode and colour mode too unless given.
 
@@ -12,6 +12,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+
+class QPrinter;
 
 namespace velmora {
 
@@ -33,6 +35,10 @@ struct ParsedPrintCommand {
     PrintCommandOptions options;
     std::string error;
 };
+
+// Sets `printer` to write the PDF file at `path`: A4 portrait, 300 dots per
+// inch, no margins, in colour (the blue of a greyscale print's grid stays).
+void SetUpPdfPrinter(QPrinter& printer, const std::string& path, std::string_view lineNumber);
 
 // True when the arguments (program name excluded) ask for `--headless print`.
 bool IsHeadlessPrint(std::span<const std::string_view> args);

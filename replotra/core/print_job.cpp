@@ -113,12 +113,7 @@ bool CPrintJob::Prepare(const PageGeometry& page) {
     }
     // Never reverse video on paper.
     CPingImages::BuildPalette(planes, m_options.colour, m_options.contrast, false);
-    QList<QRgb> table(planes.palette.begin(), planes.palette.end());
-    const std::array<std::vector<std::uint8_t>*, 3> data = {&planes.hf, &planes.lf, &planes.overlay};
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        m_planeImages[i] = QImage(data[i]->data(), planes.width, kPlaneRows, planes.width, QImage::Format_Indexed8);
-        m_planeImages[i].setColorTable(table);
-    }
+    m_colourTable = QList<QRgb>(planes.palette.begin(), planes.palette.end());
     m_headerFont = CellFont(kHeaderFontHeight, true);
     m_textFont = CellFont(kTextFontHeight, true);
     return true;
@@ -250,11 +245,18 @@ void CPrintJob::PrintChunk(QPainter& painter, int x, int start, int count) {
 void CPrintJob::DrawChunkImage(QPainter& painter, int x, int start, int count) {
     const PrintBands bands = BandsOf(m_page.height, m_options.displayMode);
     const QRectF source(start, 0, count, kPlaneRows);
+    PlaneSet& planes = m_images.Print();
+    const std::array<std::vector<std::uint8_t>*, 3> data = {&planes.hf, &planes.lf, &planes.overlay};
     for (int b = 0; b < bands.count; ++b) {
         const PrintBand& band = bands.band[static_cast<std::size_t>(b)];
+        // A new image over the plane for every chunk: the PDF engine keeps
+        // images by their key, and the planes hold another file's pings by now.
+        QImage plane(data[static_cast<std::size_t>(PlaneOf(m_options.displayMode, b))]->data(), planes.width,
+                     kPlaneRows, planes.width, QImage::Format_Indexed8);
+        plane.setColorTable(m_colourTable);
         // The samples are stretched over the band, never smoothed.
         const QRectF target(x, band.top, count * m_options.stretch, band.Height());
-        painter.drawImage(target, m_planeImages[static_cast<std::size_t>(PlaneOf(m_options.displayMode, b))], source);
+        painter.drawImage(target, plane, source);
     }
 }
 
@@ -386,9 +388,6 @@ void CPrintJob::FreeStores() {
     m_fixCount = 0;
     m_labelCount = 0;
     m_store.Allocate(0);
-    for (QImage& image : m_planeImages) {
-        image = QImage();
-    }
 }
 
 }  // namespace velmora

@@ -16,6 +16,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QList>
 
 #include <array>
 #include <string_view>
@@ -116,7 +117,7 @@ private:
     int m_lastEnd = 0;
     int m_skipped = 0;
     int m_pagesStarted = 0;
-    std::array<QImage, 3> m_planeImages;  // HF, LF and overlay planes as indexed images
+    QList<QRgb> m_colourTable;  // the print planes' palette
     QFont m_headerFont;
     QFont m_textFont;
 };

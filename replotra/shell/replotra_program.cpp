@@ -244,6 +244,8 @@ void ReplotraProgram::PrintDataSet() {
         m_pPrinter->setResolution(kPdfDotsPerInch);
     }
     m_pPrinter->setFullPage(false);
+    // A greyscale print keeps its blue grid and labels: the printer prints in colour.
+    m_pPrinter->setColorMode(QPrinter::Color);
     m_pPrinter->setDocName(QString::fromLatin1(PrintDocumentName(reader.LineNumberText())));
     PrintStatusWindow status(m_pFrame.get());
     status.show();

@@ -79,6 +79,17 @@ def check_bathyra_line(opts, env):
         progress = [l for l in result.stderr.splitlines() if l.startswith("page ")]
         check(progress == ["page %d of %d" % (p, total) for p in range(1, total + 1)],
               "stretch %d: progress %r" % (stretch, progress))
+        # A greyscale print keeps its blue grid: the top line of the band at row 50.
+        crop = os.path.join(opts.workdir, "crop_s%d" % stretch)
+        run(["pdftoppm", "-r", "300", "-f", "1", "-l", "1", "-x", "0", "-y", "40", "-W", "400", "-H", "20",
+             "-singlefile", pdf, crop])
+        with open(crop + ".ppm", "rb") as f:
+            data = f.read()
+        header = b"P6\n400 20\n255\n"
+        check(data.startswith(header), "unexpected PPM header %r" % data[:16])
+        pixels = data[len(header):]
+        r, g, b = pixels[(10 * 400 + 200) * 3:(10 * 400 + 200) * 3 + 3]
+        check(b > 200 and r < 80 and g < 80, "stretch %d: the band's top line is (%d, %d, %d), not blue" % (stretch, r, g, b))
         for p in range(1, total + 1):
             text = pdftext(pdf, p)
             check("Line #: 001" in text, "page %d has no header: %r" % (p, text))
