@@ -93,6 +93,7 @@ struct JobRig {
     CPrintJob job{host, reader, images};
     Status status;
     AnnotationItems items;
+    int pageWidth = kPageWidth;
 
     explicit JobRig(const std::string& file) {
         EXPECT_TRUE(reader.OpenDataSet(file) && reader.ScanDataSet());
@@ -104,7 +105,7 @@ struct JobRig {
         job.SetOptions(options);
         QPdfWriter writer(QString::fromStdString(Pdf()));
         writer.setResolution(kDpi);
-        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(kPageWidth, kPageHeight), QPageSize::Point),
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(pageWidth, kPageHeight), QPageSize::Point),
                                          QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         return job.Print(writer, status, items);
     }
@@ -178,6 +179,20 @@ TEST(PrintJob, FilesArePlacedOnPagesAtStretchOneAndFive) {
             }
             EXPECT_NE(test::PdfText(rig.Pdf(), p).find("Page " + std::to_string(p) + " of 4"), std::string::npos);
         }
+    }
+}
+
+TEST(PrintJob, EveryFileIsDrawnWithItsOwnPings) {
+    // Two whole files side by side on one page: the second file's picture
+    // must not be the first one's again (the planes are reused per file).
+    PrintLine line({512, 512});
+    JobRig rig(line.File(0));
+    rig.pageWidth = 1100;
+    ASSERT_EQ(rig.Print(Options(1)).outcome, PrintOutcome::Printed);
+    const test::Raster page = rig.Page(1);
+    ASSERT_EQ(page.width, 1100);
+    for (int x = 0; x < 1024; ++x) {
+        ASSERT_EQ(PingAt(page, x, std::max(0, x - 2), x + 2), x) << "column " << x;
     }
 }
 
