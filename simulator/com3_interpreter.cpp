@@ -34,7 +34,10 @@ int TwoDigits(std::string_view text, std::size_t at) {
 }  // namespace
 
 Com3Interpreter::Com3Interpreter(SimulatedSounder& sounder, ProcessorModule module)
-    : m_sounder(sounder), m_module(module), m_sentences(sounder) {}
+    : m_sounder(sounder),
+      m_module(module),
+      m_sentences(sounder),
+      m_printerFirmware(sounder.Config().identity.printerVersion, sounder.Config().identity.printerPartNumber) {}
 
 Com3Settings Com3Interpreter::Settings() {
     if (m_module == ProcessorModule::Printer) return {38400, false};
@@ -141,7 +144,7 @@ void Com3Interpreter::Identify(std::string& out) {
         out += flags;
     } else {
         out += "Printer Processor Module " + id.printerPartNumber + "\r\n";
-        out += "Firmware Version " + id.printerVersion + "\r\n";
+        out += "Firmware Version " + std::string(m_printerFirmware.RunningVersion()) + "\r\n";
         out += "Serial Number " + id.serialNumber + "\r\n";
     }
     out += "Enter command (? for help)\r\n>";
@@ -151,7 +154,7 @@ void Com3Interpreter::ProgramProgress(std::string_view command, std::string& out
     const bool lf = m_sounder.Traits().LfFitted();
     const bool hf = m_sounder.Traits().HfFitted();
     if (EqualsNoCase(command, "/PROG")) {
-        m_sounder.ProgramPs();
+        m_printerFirmware.ProgramPs();
         out += "Program:\r\nProgramming zeroes, erasing, Programming, done.\r\n";
         return;
     }
@@ -180,12 +183,15 @@ void Com3Interpreter::MonitorLine(std::string_view line, std::string& out) {
     if (m_mode == Mode::Receiving) {
         if (EqualsNoCase(line, "/GT")) {
             if (main) m_sounder.TagEnd();
+            else (void)m_printerFirmware.TagEnd();
             StartFirmware(out);
             return;
         }
         std::string chunk(line);
         chunk += "\r\n";
-        if (main) m_sounder.TagLine({reinterpret_cast<const std::uint8_t*>(chunk.data()), chunk.size()});
+        const std::span<const std::uint8_t> bytes{reinterpret_cast<const std::uint8_t*>(chunk.data()), chunk.size()};
+        if (main) m_sounder.TagLine(bytes);
+        else (void)m_printerFirmware.TagLine(bytes);
         if (!main && EqualsNoCase(line, ";END")) {
             out += "Download complete.\r\n";
             m_mode = Mode::Monitor;
@@ -194,11 +200,16 @@ void Com3Interpreter::MonitorLine(std::string_view line, std::string& out) {
     }
     if (EqualsNoCase(line, "/DT")) {
         if (main) m_sounder.TagStart();
+        else m_printerFirmware.TagStart();
         m_mode = Mode::Receiving;
         out += main ? "/DT\r\nWaiting for tag file download.\r\n" : "/DT\r\nWaiting for TAG file.\r\n";
         return;
     }
-    if (EqualsNoCase(line, "/GT")) StartFirmware(out);
+    if (EqualsNoCase(line, "/GT")) {
+        // The printer module's file ended at ";END": the firmware it named starts.
+        if (!main) (void)m_printerFirmware.TagEnd();
+        StartFirmware(out);
+    }
 }
 
 void Com3Interpreter::StartFirmware(std::string& out) {
@@ -215,7 +226,7 @@ void Com3Interpreter::StartFirmware(std::string& out) {
     out += "\r\nVelmora Engineering Limited\r\n";
     out += main ? "Main Processor Module\r\n" : "Printer Processor Module\r\n";
     out += "Firmware Version ";
-    out += main ? m_sounder.RunningVersion() : m_sounder.Config().identity.printerVersion;
+    out += main ? m_sounder.RunningVersion() : std::string(m_printerFirmware.RunningVersion());
     out += "\r\nReady\r\nEnter command (? for help)\r\n>";
 }
 

@@ -11,8 +11,10 @@
 // CR LF '*'; "/DT" receives a tag file line by line until "/GT", which starts
 // the firmware it named. The printer processor module speaks only ESC, "/ver",
 // "/GR", "/DT" (ended by the file's ";END" line, answered "Download
-// complete."), "/GT" and "/PROG".
+// complete."), "/GT" and "/PROG"; its firmware follows the tag file's
+// ";VERSION" line as the main module's does.
 
+#include "simulator/firmware.h"
 #include "simulator/serial_sentences.h"
 #include "simulator/simulated_sounder.h"
 
@@ -63,6 +65,7 @@ public:
     void SetFaults(SerialFaults faults) { m_faults = std::move(faults); }
     const SerialFaults& Faults() const { return m_faults; }
     bool InBootMonitor() const { return m_mode != Mode::Running; }
+    std::string PrinterVersion() const { return std::string(m_printerFirmware.RunningVersion()); }
 
 private:
     enum class Mode : std::uint8_t { Running, Monitor, Receiving };
@@ -78,6 +81,8 @@ private:
     SimulatedSounder& m_sounder;
     ProcessorModule m_module;
     SerialSentences m_sentences;
+    // The printer module's own firmware (the main module's is the sounder's).
+    FirmwareStore m_printerFirmware;
     SerialFaults m_faults;
     Mode m_mode = Mode::Running;
     bool m_refusalPending = false;

@@ -131,6 +131,11 @@ bool PtyCom3::InBootMonitor() {
     return m_interpreter.InBootMonitor();
 }
 
+std::string PtyCom3::PrinterVersion() {
+    std::lock_guard lock(m_mutex);
+    return m_interpreter.PrinterVersion();
+}
+
 bool PtyCom3::SettingsMatch() {
     termios t{};
     if (::tcgetattr(m_master, &t) != 0) return false;  // the master reads the slave's settings

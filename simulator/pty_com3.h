@@ -57,6 +57,8 @@ public:
     void SetPaced(bool paced) { m_paced = paced; }
     PtyCom3Counters Counters() const;
     bool InBootMonitor();
+    // The printer module's running firmware version.
+    std::string PrinterVersion();
 
 private:
     void Run();

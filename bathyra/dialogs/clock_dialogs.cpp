@@ -92,14 +92,7 @@ IdentificationDialog::IdentificationDialog(const std::array<IdentificationRow, k
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     int row = 0;
-    for (const IdentificationRow& r : rows) {
-        grid->addWidget(NamedLabel(r.label, 0, this), row, 0);
-        QLabel* value = NamedLabel(r.value, 0, this);
-        value->setObjectName(Q(r.label) + QStringLiteral(" value"));
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        grid->addWidget(value, row, 1);
-        ++row;
-    }
+    for (const IdentificationRow& r : rows) AddLabelValueRow(grid, row++, r.label, r.value, this);
     layout->addLayout(grid);
     layout->addLayout(OkRow(this, true));
 }

@@ -4,7 +4,7 @@
 
 #include "bathyra/core/clock_and_date.h"
 #include "bathyra/core/identification_rows.h"
-#include "bathyra/dialogs/dialog_widgets.h"
+#include "dialogs/dialog_widgets.h"
 
 #include <QDialog>
 

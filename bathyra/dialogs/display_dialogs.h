@@ -4,7 +4,7 @@
 // depths and echo strengths). They change only the view's display settings;
 // `changed` lets the view recompute what depends on them.
 
-#include "bathyra/dialogs/dialog_widgets.h"
+#include "dialogs/dialog_widgets.h"
 #include "bathyra/dialogs/display_dialog_models.h"
 
 #include <array>

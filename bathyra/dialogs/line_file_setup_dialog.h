@@ -5,7 +5,7 @@
 // (enabled while ASCII is chosen) opens the Depth Log String Formatting
 // dialog for the ASCII files' items once OK was pressed.
 
-#include "bathyra/recording/depth_string_items.h"
+#include "common/depth_string_items.h"
 #include "bathyra/recording/line_file_setup.h"
 
 #include <QDialog>

@@ -1,21 +1,16 @@
 #pragma once
-// The "740 Serial..." dialogs: the four COM port setups (modal, block B) and
-// "Depth Log String Formatting" (modal; sounder mode for "Configure",
-// ASCII-file mode for the line files' depth string).
+// The "740 Serial..." dialogs: the four COM port setups (modal, block B).
+// "Depth Log String Formatting" (sounder mode for "Configure", ASCII-file
+// mode for the line files' depth string) is dialogs/depth_format_dialog.h.
 
 #include "bathyra/core/com_port_setup.h"
-#include "bathyra/dialogs/depth_format_model.h"
-#include "bathyra/dialogs/dialog_widgets.h"
+#include "dialogs/depth_format_dialog.h"
+#include "dialogs/dialog_widgets.h"
 
-#include <array>
-#include <functional>
-#include <memory>
-#include <string_view>
+#include <string>
 
 class QButtonGroup;
 class QCheckBox;
-class QLineEdit;
-class QPlainTextEdit;
 
 namespace velmora {
 
@@ -41,24 +36,5 @@ private:
 
 // The caption of a port's dialog: "740 Com1 Setup" ...
 std::string ComPortCaption(int port);
-
-class DepthFormatDialog : public QDialog {
-public:
-    // `warn` shows why OK was refused (the dialog stays open).
-    DepthFormatDialog(const DepthStringItems& items, DepthFormatMode mode,
-                      std::function<void(std::string_view)> warn, QWidget* parent);
-    ~DepthFormatDialog() override;
-    const DepthFormatModel& Model() const { return *m_model; }
-    void accept() override;
-
-private:
-    void ShowModel();
-
-    std::unique_ptr<DepthFormatModel> m_model;
-    std::function<void(std::string_view)> m_warn;
-    std::array<QCheckBox*, kDepthItemCount> m_boxes{};
-    QLineEdit* m_preamble = nullptr;
-    QPlainTextEdit* m_example = nullptr;
-};
 
 }  // namespace velmora

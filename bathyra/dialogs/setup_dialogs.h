@@ -4,7 +4,7 @@
 // the view's PC ping interval).
 
 #include "bathyra/core/sounder_change.h"
-#include "bathyra/dialogs/dialog_widgets.h"
+#include "dialogs/dialog_widgets.h"
 
 #include <cstdint>
 #include <functional>

@@ -9,7 +9,7 @@
 
 #include "bathyra/core/control_dialogs.h"
 #include "bathyra/core/sounder_change.h"
-#include "bathyra/dialogs/dialog_widgets.h"
+#include "dialogs/dialog_widgets.h"
 
 #include <array>
 #include <functional>

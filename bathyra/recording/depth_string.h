@@ -8,7 +8,7 @@
 // chosen) follows the last field, and CR LF end the line. Building writes into
 // a fixed buffer and never allocates.
 
-#include "bathyra/recording/depth_string_items.h"
+#include "common/depth_string_items.h"
 #include "common/ping_record.h"
 
 #include <array>

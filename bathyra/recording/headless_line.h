@@ -4,7 +4,7 @@
 // the sounder is found (the options stand in for the Line File Setup dialog)
 // and ends it at shutdown.
 
-#include "bathyra/recording/depth_string_items.h"
+#include "common/depth_string_items.h"
 #include "bathyra/recording/line_file_writers.h"
 
 #include <optional>

@@ -8,16 +8,20 @@ namespace velmora {
 
 std::string FlashorUsage() {
     return "usage: flashor --headless --port DEV [--module mpm|printer] [--baud N] [--parity none|odd|even]\n"
-           "               [--search] COMMAND\n"
+           "               [--autodetect] COMMAND\n"
+           "       flashor [--port DEV [--module mpm|printer] [--autodetect]]   (the window)\n"
            "commands:\n"
            "  download FILE.tag   load a tag file into the module and start it\n"
            "  init-nvm            initialise the main module's non-volatile memory\n"
            "  program-ps          make the firmware in RAM permanent\n"
            "  program-tx          program the transmitter memory (main module)\n"
-           "  version             print the module's identification\n"
+           "  identify            print the module's identification (also: version)\n"
            "The printer module always runs at 38400 baud, no parity, 8 data bits, 1 stop bit;\n"
            "the main module is tried at --baud (default 19200), 8 data bits, 1 stop bit, and with\n"
-           "--search at every rate and parity after that. Exit status: 0 success, 1 failure, 2 usage.\n";
+           "--autodetect (also: --search) at every rate and parity after that.\n"
+           "Exit status: 0 success, 1 failure, 2 usage.\n"
+           "Without --headless the window opens; with --port it connects there without asking for\n"
+           "the port, the module and --autodetect coming from the options, else from the profile.\n";
 }
 
 FlashorParse ParseFlashorOptions(std::span<const std::string_view> args, FlashorOptions& o, std::string& error) {
@@ -31,7 +35,7 @@ FlashorParse ParseFlashorOptions(std::span<const std::string_view> args, Flashor
             headless = true;
             continue;
         }
-        if (arg == "--search") {
+        if (arg == "--search" || arg == "--autodetect") {
             o.search = true;
             continue;
         }
@@ -62,14 +66,19 @@ FlashorParse ParseFlashorOptions(std::span<const std::string_view> args, Flashor
             if (value == "mpm") o.module = ProcessorModule::Main;
             else if (value == "printer") o.module = ProcessorModule::Printer;
             else return bad("mpm or printer");
+            o.moduleNamed = true;
         } else {
             error = "unknown option '--" + std::string(name) + "'";
             return FlashorParse::Error;
         }
     }
     if (!headless) {
-        error = "only the headless front end is built: use --headless";
-        return FlashorParse::Error;
+        if (!words.empty()) {
+            error = "a command needs --headless";
+            return FlashorParse::Error;
+        }
+        o.window = true;
+        return FlashorParse::Run;
     }
     if (o.port.empty()) {
         error = "--port is required";
@@ -85,10 +94,10 @@ FlashorParse ParseFlashorOptions(std::span<const std::string_view> args, Flashor
         o.action = FlashorAction::ProgramPs;
     } else if (one && words[0] == "program-tx") {
         o.action = FlashorAction::ProgramTx;
-    } else if (one && words[0] == "version") {
+    } else if (one && (words[0] == "identify" || words[0] == "version")) {
         o.action = FlashorAction::Version;
     } else {
-        error = "expected 'download FILE.tag', 'init-nvm', 'program-ps', 'program-tx' or 'version'";
+        error = "expected 'download FILE.tag', 'init-nvm', 'program-ps', 'program-tx' or 'identify'";
         return FlashorParse::Error;
     }
     if (o.module == ProcessorModule::Printer &&

@@ -16,7 +16,9 @@ struct FlashorOptions {
     std::string port;  // a COM name or a device path
     ProcessorModule module = ProcessorModule::Main;
     LineSettings settings{19200, 8, 0, 0};
-    bool search = false;  // the main module's one-pass search when the settings fail
+    bool search = false;  // the main module's one-pass search when the settings fail ("--autodetect")
+    bool window = false;  // no --headless: the window, on --port when named (no selection dialog)
+    bool moduleNamed = false;
     FlashorAction action = FlashorAction::Version;
     std::string file;     // the tag file of a download
 };

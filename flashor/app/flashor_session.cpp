@@ -2,6 +2,7 @@
 
 #include "flashor/core/flashor_core.h"
 #include "platform/serial/com_port_names.h"
+#include "serial/progress_line.h"
 
 namespace velmora {
 
@@ -14,15 +15,8 @@ int RunFlashorSession(const FlashorOptions& options, Host& host, std::FILE* out,
     core.SetStatusObserver([err](int, const std::string& text) {
         if (!text.empty()) std::fprintf(err, "flashor: %s\n", text.c_str());
     });
-    int lastPercent = -1;
-    core.SetDownloadProgress([err, &lastPercent](std::uint64_t sent, std::uint64_t length) {
-        const int percent = DownloadPercent(sent, length);
-        if (percent == lastPercent) return;
-        lastPercent = percent;
-        std::fprintf(err, "\r%s", DownloadProgressText(sent, length).c_str());
-        if (percent == 100) std::fputc('\n', err);
-        std::fflush(err);
-    });
+    ProgressLine progress(err);
+    core.SetDownloadProgress([&progress](std::uint64_t sent, std::uint64_t length) { progress.Show(sent, length); });
     if (!FlashorCore::PortAvailable(core.PortPath())) {
         std::fprintf(err, "flashor: %s (%s)\n", kFlashorPortNotAvailableText, core.PortPath().c_str());
         return 1;

@@ -112,8 +112,11 @@ bool FlashorCore::TestSettings(const LineSettings& settings) {
         return false;
     }
     if (!m_link.Transport().ProbePrompt()) return false;
+    // The link counts as established only once the module identified itself:
+    // a prompt alone may come from a boot monitor or another device.
+    if (!Identify()) return false;
     SetLine(1, kFlashorEstablishedText);
-    return Identify();
+    return true;
 }
 
 void FlashorCore::Handshake() {

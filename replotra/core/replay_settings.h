@@ -8,6 +8,7 @@
 
 #include "common/event_annotation.h"
 #include "common/profile.h"
+#include "common/window_placement.h"
 
 #include <array>
 #include <optional>
@@ -57,9 +58,6 @@ inline constexpr std::string_view kReplayDisplaySection = "Display Settings";
 inline constexpr std::string_view kEventAnnotationSection = "Event Annotation";
 std::string_view DataWindowSection(DataWindowKind kind);
 ScreenRect DefaultDataWindowRect(DataWindowKind kind);
-
-// Four decimal numbers separated by blanks and nothing else; none otherwise.
-std::optional<ScreenRect> ParseRectStrict(std::string_view text);
 
 ReplayProfileValues DefaultReplayValues();
 ReplayProfileValues ReadReplayValues(const Profile& profile);

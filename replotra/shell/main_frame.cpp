@@ -2,6 +2,7 @@
 
 #include "replotra/core/command_ids.h"
 #include "replotra/core/replay_settings.h"
+#include "platform/qt/placed_window.h"
 #include "platform/qt/qt_host.h"
 
 #include <QAction>
@@ -47,18 +48,6 @@ QIcon ToolIcon(int commandId) {
 }
 
 }  // namespace
-
-std::optional<WindowPlacement> ReadWindowPlacement(const Profile& profile) {
-    const std::optional<ScreenRect> rect = ParseRectStrict(profile.GetString(kMainWindowSection, "Rect"));
-    if (!rect || rect->right <= rect->left || rect->bottom <= rect->top) {
-        return std::nullopt;
-    }
-    WindowPlacement placement;
-    placement.rect = *rect;
-    placement.iconic = profile.GetInt(kMainWindowSection, "Iconic", 0) != 0;
-    placement.maximized = profile.GetInt(kMainWindowSection, "Maximized", 0) != 0;
-    return placement;
-}
 
 CMainFrame::CMainFrame(Commands commands) : m_commands(std::move(commands)) {
     setWindowTitle(kReplotraTitle);
@@ -247,25 +236,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+// Replotra never writes the placement; it only reads it.
 void CMainFrame::ShowPlaced(const Profile& profile) {
-    const std::optional<WindowPlacement> placement = ReadWindowPlacement(profile);
-    if (!placement) {
-        resize(kDefaultSize);
-        show();
-        return;
-    }
-    const ScreenRect& r = placement->rect;
-    setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    if (placement->iconic) {
-        setAttribute(Qt::WA_ShowWithoutActivating);
-        setWindowState(placement->maximized ? (Qt::WindowMinimized | Qt::WindowMaximized) : Qt::WindowMinimized);
-        show();
-        setAttribute(Qt::WA_ShowWithoutActivating, false);
-    } else if (placement->maximized) {
-        showMaximized();
-    } else {
-        show();
-    }
+    ShowWindowPlaced(*this, ReadWindowPlacement(profile), kDefaultSize);
 }
 
 }  // namespace velmora::replotra_shell

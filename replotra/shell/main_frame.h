@@ -6,6 +6,7 @@
 // a menu opens and while the program is idle.
 
 #include "common/profile.h"
+#include "common/window_placement.h"
 #include "replotra/core/menu_table.h"
 
 #include <QMainWindow>
@@ -23,21 +24,10 @@ namespace velmora::replotra_shell {
 
 inline constexpr const char* kReplotraTitle = "Replotra";
 
-inline constexpr std::string_view kMainWindowSection = "Main Window";
-
 struct CommandEnabling {
     bool enabled = false;
     bool checked = false;
 };
-
-// The placement the profile remembers: "Rect" as four numbers (a short or
-// malformed text is ignored), "Iconic" and "Maximized". Replotra never writes it.
-struct WindowPlacement {
-    ScreenRect rect;
-    bool iconic = false;
-    bool maximized = false;
-};
-std::optional<WindowPlacement> ReadWindowPlacement(const Profile& profile);
 
 class CMainFrame final : public QMainWindow {
 public:

@@ -1,5 +1,6 @@
 #include "sernak/app/headless_command.h"
 
+#include "sernak/app/headless_upgrades.h"
 #include "sernak/core/sernak_commands.h"
 #include "platform/serial/link_option.h"
 #include "serial/sentence_catalogue.h"
@@ -75,6 +76,11 @@ CommandLineOutcome ParseHeadlessCommand(std::span<const std::string_view> args, 
             error = "invalid value '" + std::string(value) + "' for --" + std::string(name) + ": " + std::string(what);
             return CommandLineOutcome::Error;
         };
+        if (name == "module") {
+            if (value != "mpm" && value != "printer") return bad("mpm or printer");
+            c.printer = value == "printer";
+            continue;
+        }
         std::string expected;
         const LinkOptionResult link = TakeLinkOption(name, value, c.port, c.settings, expected);
         if (link == LinkOptionResult::BadValue) return bad(expected);
@@ -95,6 +101,11 @@ CommandLineOutcome ParseHeadlessCommand(std::span<const std::string_view> args, 
         error = "--port is required";
         return CommandLineOutcome::Error;
     }
+    if (ParseUpgradeWords(words, c, error)) return error.empty() ? CommandLineOutcome::Run : CommandLineOutcome::Error;
+    if (c.printer) {
+        error = "--module printer goes with 'download FILE.tag' or 'program-ps' only";
+        return CommandLineOutcome::Error;
+    }
     if (words.size() == 1 && words[0] == "scan") {
         c.scan = true;
         return CommandLineOutcome::Run;
@@ -112,7 +123,8 @@ CommandLineOutcome ParseHeadlessCommand(std::span<const std::string_view> args, 
         return CommandLineOutcome::Run;
     }
     if (words.size() != 2 || (words[0] != "query" && words[0] != "set")) {
-        error = "expected 'scan', 'command NAME', 'save FILE', 'load FILE', 'query NN' or 'set \"NN,fields\"'";
+        error = "expected 'scan', 'command NAME', 'save FILE', 'load FILE', 'query NN', 'set \"NN,fields\"', "
+                "'download FILE.tag', 'init-nvm', 'program-ps', 'program-tx' or 'verify-tx'";
         return CommandLineOutcome::Error;
     }
     c.query = words[0] == "query";
@@ -257,6 +269,9 @@ std::string HeadlessUsage() {
        sernak --headless --port DEV [OPTION]... [--search] load FILE.ini
        sernak --headless --port DEV [OPTION]... query NN
        sernak --headless --port DEV [OPTION]... set "NN,fields"
+       sernak --headless --port DEV [OPTION]... [--search] [--module mpm|printer] download FILE.tag
+       sernak --headless --port DEV [OPTION]... [--search] [--module mpm|printer] program-ps
+       sernak --headless --port DEV [OPTION]... [--search] init-nvm|program-tx|verify-tx
 Reads and changes the setup of the Velmora 740 over its COM3 sentence protocol.
 Without --headless the window opens (on DEV when given).
 
@@ -266,6 +281,8 @@ Without --headless the window opens (on DEV when given).
       --data=7|8             data bits (default 8)
       --stop=1|2             stop bits (default 1)
       --search               when those settings do not answer, try every setting
+      --module=mpm|printer   the processor module to upgrade (default mpm); the
+                             printer module always runs at 38400, none, 8, 1
   -h, --help                 show this help and exit
   -V, --version              show the version and exit
 
@@ -277,9 +294,13 @@ load FILE sends a setup file's setup and reads the whole setup back (a file
 that cannot be read or is not a setup file sends nothing). query NN prints the fields of sentence NN as name=value
 lines. set "NN,fields" sends the fields in the order of the sentence's reply
 (a text field takes the rest), then queries the sentence and prints what the
-sounder holds.
+sounder holds. download FILE.tag loads a tag file into the module and starts it
+(the progress goes to stderr as one "Download N% complete..." line), then the
+main module's setup is read again; init-nvm, program-ps, program-tx and
+verify-tx run the Upgrades menu's commands and print status lines 1 and 2.
 Exit status: 0 success, 1 refusal, silence, a failed verification or read-back,
-a setup file that cannot be read or written, or a lost link; 2 usage error.
+a setup file that cannot be read or written, a failed download, or a lost link;
+2 usage error.
 
 Commands:
 )";

@@ -22,6 +22,11 @@ struct HeadlessCommand {
     std::string loadFile; // load FILE: a setup file sent and read back
     bool search = false; // --search: search the line settings when the given ones fail
     bool window = false; // no --headless: open the window
+    // download FILE.tag, init-nvm, program-ps, program-tx, verify-tx: the
+    // Upgrades menu's commands (sernak/app/headless_upgrades.h)
+    std::string upgrade;
+    std::string tagFile;
+    bool printer = false; // --module printer: the printer processor module (download, program-ps)
     int sentence = -1;
     std::string fields;  // after "NN," for a set
 };

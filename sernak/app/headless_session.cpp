@@ -6,8 +6,7 @@
 
 namespace velmora {
 
-int RunCoreSession(const HeadlessCommand& command, Host& host, std::FILE* out, std::FILE* err) {
-    SernakCore core(host);
+int ConnectHeadless(SernakCore& core, const HeadlessCommand& command, std::FILE* err) {
     core.SetStatusObserver([err](int line, const std::string& text) {
         std::fprintf(err, "status %d: %s\n", line, text.c_str());
     });
@@ -24,7 +23,12 @@ int RunCoreSession(const HeadlessCommand& command, Host& host, std::FILE* out, s
         state = core.ReconnectPcPort(path, command.settings);
         core.StartupReport(state);
     }
-    if (state != kLinkOpen) return 1;
+    return state;
+}
+
+int RunCoreSession(const HeadlessCommand& command, Host& host, std::FILE* out, std::FILE* err) {
+    SernakCore core(host);
+    if (ConnectHeadless(core, command, err) != kLinkOpen) return 1;
     if (command.scan) {
         for (int number : core.LastScanQueries()) {
             std::fprintf(out, "%02d", number);

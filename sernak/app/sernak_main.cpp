@@ -8,6 +8,7 @@
 #include "platform/serial/serial_port.h"
 #include "sernak/app/headless_command.h"
 #include "sernak/app/headless_session.h"
+#include "sernak/app/headless_upgrades.h"
 #include "sernak/shell/sernak_host.h"
 #include "sernak/shell/sernak_program.h"
 #include "serial/link_search.h"
@@ -48,6 +49,7 @@ int Run(const HeadlessCommand& command) {
     // A command named on the command line is its own confirmation.
     hostOptions.answerOk = true;
     ConsoleHost host(hostOptions);
+    if (!command.upgrade.empty()) return RunUpgradeSession(command, host, stdout, stderr);
     if (command.scan || !command.command.empty() || !command.saveFile.empty() || !command.loadFile.empty()) return RunCoreSession(command, host, stdout, stderr);
     SerialPort port;
     std::string error;

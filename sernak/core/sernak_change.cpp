@@ -2,6 +2,7 @@
 // dialog, the identification and the menu state.
 
 #include "sernak/core/sernak_core.h"
+#include "sernak/core/identification_rows.h"
 #include "serial/firmware_identification.h"
 #include "serial/link_search.h"
 
@@ -125,14 +126,12 @@ ChangeOutcome SernakCore::RunDirect(const DirectCommand& command) {
 }
 
 std::vector<std::string> SernakCore::IdentificationLines() const {
-    const FirmwareIdentification& id = m_sounder->Identification();
-    return {
-        "LF frequency: " + id.LfFrequencyText,
-        "HF frequency: " + id.HfFrequencyText,
-        "MPM: " + id.MpmPartNumber + " version " + id.MpmVersionText,
-        "Printer: " + id.PrinterPartNumber + " version " + id.PrinterVersion,
-        "Setup compilation flags: " + id.CompilationFlags,
-    };
+    // The rows of the identification box, "label value".
+    std::vector<std::string> lines;
+    for (const IdentificationRowText& row : SernakIdentificationRows(m_sounder->Identification())) {
+        lines.push_back(std::string(row.label) + " " + row.value);
+    }
+    return lines;
 }
 
 MenuState SernakCore::Menu() const {

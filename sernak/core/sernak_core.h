@@ -123,7 +123,7 @@ public:
     static std::vector<int> WholeSetupOrder(std::int32_t flagsLow, bool hfFitted, bool lfFitted);
     // A command without a dialog, with its confirmations.
     ChangeOutcome RunDirect(const DirectCommand& command);
-    // "740 Identification": the stored identification as text lines.
+    // "740 Identification": the rows of the identification box as "label value" lines.
     std::vector<std::string> IdentificationLines() const;
 
     // --- Upgrades menu (sernak_upgrades.cpp) ---

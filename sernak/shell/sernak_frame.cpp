@@ -1,6 +1,6 @@
 #include "sernak/shell/sernak_frame.h"
 
-#include "sernak/shell/status_lines_view.h"
+#include "serial/shell/status_lines_view.h"
 
 #include <QAction>
 #include <QCloseEvent>

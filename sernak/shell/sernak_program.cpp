@@ -1,19 +1,22 @@
 #include "sernak/shell/sernak_program.h"
 
+#include "dialogs/depth_format_dialog.h"
+#include "sernak/core/depth_log_items.h"
 #include "sernak/shell/alarm_dialog.h"
 #include "sernak/shell/bar_check_dialog.h"
 #include "sernak/shell/channel_controls_dialog.h"
 #include "sernak/shell/com_port_dialog.h"
-#include "sernak/shell/connection_status_dialog.h"
+#include "serial/shell/connection_status_dialog.h"
 #include "sernak/shell/date_dialog.h"
 #include "sernak/shell/event_marks_dialog.h"
+#include "sernak/shell/identification_dialog.h"
 #include "sernak/shell/main_settings_dialog.h"
 #include "sernak/shell/multiplexer_dialog.h"
 #include "sernak/shell/printer_banners_dialog.h"
 #include "sernak/shell/printer_overlays_dialog.h"
 #include "sernak/shell/printer_setup_dialog.h"
 #include "sernak/shell/port_dialogs.h"
-#include "sernak/shell/status_lines_view.h"
+#include "serial/shell/status_lines_view.h"
 
 namespace velmora {
 
@@ -97,7 +100,8 @@ bool HasSetupDialog(MenuItem item) {
     case MenuItem::PrinterBanners:
     case MenuItem::AlarmSetup:
     case MenuItem::EventMarks:
-    case MenuItem::SetDate: return true;
+    case MenuItem::SetDate:
+    case MenuItem::Format1: return true;
     default: return false;
     }
 }
@@ -181,6 +185,14 @@ void SernakProgram::RunDialogCommand(MenuItem item) {
         run(dialog, kGroups[port - 1], [&](auto& d) { d.Store(desired); });
         break;
     }
+    case MenuItem::Format1: {
+        DepthFormatDialog dialog(
+            DepthLogItems(current), DepthFormatMode::SerialSounder,
+            [this](std::string_view text) { m_host.ShowMessage(std::string(text), MessageIcon::Warning); },
+            m_frame.get());
+        run(dialog, ChangeGroup::DepthLog, [&](auto& d) { StoreDepthLogItems(d.Model().Items(), desired); });
+        break;
+    }
     default: break;
     }
 }
@@ -194,9 +206,10 @@ void SernakProgram::Run(MenuItem item) {
     } else if (item == MenuItem::Rescan) {
         if (MenuEnabled(item, m_core.Menu())) WithStatusDialog([this] { m_core.Rescan(); });
     } else if (item == MenuItem::Identification) {
-        std::string text;
-        for (const auto& line : m_core.IdentificationLines()) text += line + "\n";
-        if (MenuEnabled(item, m_core.Menu())) m_host.ShowMessage(text, MessageIcon::Information);
+        if (MenuEnabled(item, m_core.Menu())) {
+            IdentificationDialog dialog(SernakIdentificationRows(m_core.Sounder().Identification()), m_frame.get());
+            dialog.exec();
+        }
     } else if (HasSetupDialog(item)) {
         if (MenuEnabled(item, m_core.Menu())) RunDialogCommand(item);
     } else if (item == MenuItem::Load || item == MenuItem::Save) {
@@ -207,10 +220,12 @@ void SernakProgram::Run(MenuItem item) {
                 m_setupFile.SaveCommand();
             }
         }
+    } else if (IsUpgradeCommand(item)) {
+        RunUpgrade(item);
     } else if (const auto direct = DirectCommandFor(item)) {
         m_core.RunDirect(*direct);
     }
-    // The other commands with a dialog and firmware are not built here yet.
+    // The about box is not built here yet.
     m_frame->View()->update();
     m_frame->RefreshMenus();
     if (m_frame->ClosePending()) m_frame->close();

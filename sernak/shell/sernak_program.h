@@ -38,6 +38,9 @@ private:
     void PcPort();
     // A command with a dialog: preset from the current record, sent and verified on OK.
     void RunDialogCommand(MenuItem item);
+    // The Upgrades menu (upgrade_commands.cpp).
+    static bool IsUpgradeCommand(MenuItem item);
+    void RunUpgrade(MenuItem item);
 
     SernakHost& m_host;
     Profile& m_profile;

@@ -1,6 +1,6 @@
 // The formatting and display dialogs' models, without widgets.
-#include "bathyra/dialogs/depth_format_model.h"
 #include "bathyra/dialogs/display_dialog_models.h"
+#include "common/depth_format_model.h"
 
 #include <gtest/gtest.h>
 

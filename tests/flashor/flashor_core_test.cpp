@@ -4,6 +4,9 @@
 
 #include "flashor_fixture.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace velmora::test {
 namespace {
 
@@ -92,6 +95,20 @@ TEST(FlashorStartup, NoAnswerWithoutSearchReportsTheFailure) {
     EXPECT_TRUE(rig.Core().Enabled(FlashorMenuItem::PcPort));
 }
 
+// A module that gives the prompt but not its identification is no link:
+// "Communications link was successfully established." is never shown.
+TEST(FlashorStartup, PromptWithoutIdentificationIsNoLink) {
+    FlashorRig rig;
+    sim::SerialFaults faults;
+    faults.commands["/ver"] = "garbage\r\n>";
+    rig.Com3().SetFaults(faults);
+    rig.Core().SetAutoDetect(false);
+    rig.Core().Link().Transport().SetSilenceBoundMs(300);
+    EXPECT_EQ(rig.Core().EstablishLink(), -1);
+    EXPECT_EQ(rig.Core().Status().Line(1), kFlashorNoLinkText);
+    EXPECT_EQ(rig.Core().Status().Line(2), kGetVersionFailedText);
+}
+
 TEST(FlashorStartup, PcPortReconnectsAndHandshakes) {
     FlashorRig rig;
     rig.Core().SetSettings({1200, 8, 0, 0});
@@ -123,12 +140,16 @@ TEST(FlashorDownload, SuccessTextsAndTheNewVersion) {
     FlashorRig rig;
     ASSERT_EQ(rig.Core().EstablishLink(), 0);
     rig.Sounder().SetParameter(Field::HfOnFlag, 1);
+    rig.Sounder().SetParameter(Field::LfOnFlag, 1);
     ASSERT_TRUE(rig.Core().DownloadTag(rig.WriteTag("n.tag", ";VERSION 4.40\r\nDATA\r\n")));
     EXPECT_EQ(rig.Core().Status().Line(1), kDownloadOkText);
     EXPECT_EQ(rig.Core().Status().Line(3), kHandshakeOkText);
     EXPECT_EQ(rig.Core().IdentificationLines()[1], "Firmware Version 4.40");
-    // The handshake after the download switched the transmitters off again.
-    EXPECT_TRUE(FlashorRig::WaitFor([&] { return rig.Sounder().Parameter(Field::HfOnFlag) == 0; }));
+    // The handshake after the download switched both transmitters off again
+    // ("$pvmr06,0," and "$pvmr09,0,").
+    EXPECT_TRUE(FlashorRig::WaitFor([&] {
+        return rig.Sounder().Parameter(Field::HfOnFlag) == 0 && rig.Sounder().Parameter(Field::LfOnFlag) == 0;
+    }));
 }
 
 TEST(FlashorDownload, FailureTextsAndProgrammingDisabledUntilIdentified) {
@@ -178,6 +199,35 @@ TEST(FlashorProfile, PrinterModuleWritesOnlyItsChoiceAndPort) {
     read.ReadProfile(profile);
     EXPECT_EQ(read.Module(), ProcessorModule::Printer);
     EXPECT_TRUE(read.AutoDetect());
+}
+
+TEST(FlashorMenu, EnablingRules) {
+    using I = FlashorMenuItem;
+    const FlashorMenuState linked{0, ProcessorModule::Main, true, false};
+    const struct {
+        const char* what;
+        FlashorMenuState state;
+        std::vector<I> enabled;
+    } cases[] = {
+        {"main module", linked,
+         {I::Exit, I::PcPort, I::DownloadTag, I::InitializeNvm, I::ProgramPs, I::ProgramTx, I::Identification, I::About}},
+        {"printer module", {0, ProcessorModule::Printer, true, false},
+         {I::Exit, I::PcPort, I::DownloadTag, I::ProgramPs, I::Identification, I::About}},
+        {"no link", {-1, ProcessorModule::Main, false, false}, {I::Exit, I::PcPort, I::About}},
+        {"abandoned", {-2, ProcessorModule::Main, false, false}, {I::Exit, I::PcPort, I::About}},
+        {"after a failed download", {0, ProcessorModule::Main, false, false},
+         {I::Exit, I::PcPort, I::DownloadTag, I::Identification, I::About}},
+        // While an exchange runs only Exit (a deferred close) stays.
+        {"busy", {0, ProcessorModule::Main, true, true}, {I::Exit}},
+    };
+    const I all[] = {I::Exit,      I::PcPort,         I::DownloadTag, I::InitializeNvm, I::ProgramPs,
+                     I::ProgramTx, I::Identification, I::HelpContents, I::HelpSearch,  I::About};
+    for (const auto& c : cases) {
+        for (const I item : all) {
+            const bool want = std::find(c.enabled.begin(), c.enabled.end(), item) != c.enabled.end();
+            EXPECT_EQ(FlashorMenuEnabled(item, c.state), want) << c.what << ": item " << static_cast<int>(item);
+        }
+    }
 }
 
 }  // namespace

@@ -28,13 +28,30 @@ TEST(FlashorOptions, CommandsAndOptions) {
     EXPECT_EQ(o.settings, (LineSettings{9600, 8, 2, 0}));
     EXPECT_TRUE(o.search);
     EXPECT_EQ(o.action, FlashorAction::ProgramTx);
+    // The names of the command line: --autodetect and identify.
+    o = {};
+    ASSERT_EQ(Parse({"--headless", "--port", "COM2", "--autodetect", "identify"}, o, error), FlashorParse::Run) << error;
+    EXPECT_TRUE(o.search);
+    EXPECT_EQ(o.action, FlashorAction::Version);
+    EXPECT_FALSE(o.window);
+    // Without --headless: the window, on a named port when given.
+    o = {};
+    ASSERT_EQ(Parse({}, o, error), FlashorParse::Run) << error;
+    EXPECT_TRUE(o.window);
+    EXPECT_TRUE(o.port.empty());
+    o = {};
+    ASSERT_EQ(Parse({"--port", "/dev/pts/7", "--module", "printer"}, o, error), FlashorParse::Run) << error;
+    EXPECT_TRUE(o.window);
+    EXPECT_TRUE(o.moduleNamed);
+    EXPECT_EQ(o.port, "/dev/pts/7");
     EXPECT_EQ(Parse({"--help"}, o, error), FlashorParse::Help);
     EXPECT_EQ(Parse({"--version"}, o, error), FlashorParse::Version);
 }
 
 TEST(FlashorOptions, UsageErrors) {
     const std::vector<std::vector<std::string_view>> bad = {
-        {"--port", "x", "version"},                                      // no --headless
+        {"--port", "x", "version"},                                      // a command without --headless
+        {"identify"},
         {"--headless", "version"},                                       // no port
         {"--headless", "--port", "x"},                                   // no command
         {"--headless", "--port", "x", "download"},                       // no file

@@ -42,7 +42,8 @@ TEST_F(FlashorHeadless, MainModuleDownloadThenVersion) {
     ASSERT_TRUE(r.status.has_value());
     EXPECT_EQ(*r.status, 0) << r.err;
     EXPECT_NE(r.err.find("Download 100% complete..."), std::string::npos) << r.err;
-    r = Flashor({"--headless", "--port", Link(), "--baud", "9600", "version"});
+    // --autodetect finds COM3's 9600 from the default 19200.
+    r = Flashor({"--headless", "--port", Link(), "--autodetect", "identify"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Firmware Version 4.77"), std::string::npos) << r.out;
 }
@@ -50,9 +51,14 @@ TEST_F(FlashorHeadless, MainModuleDownloadThenVersion) {
 TEST_F(FlashorHeadless, PrinterModuleDownloadAndProgramPs) {
     StartSounder({"--serial-module=printer"});
     const std::string tag = m_dir.file("printer.tag");
-    WriteFileText(tag, "PRINTER\r\n;END\r\n");
+    WriteFileText(tag, ";VERSION 2.40\r\nPRINTER\r\n;END\r\n");
     ProgramRun r = Flashor({"--headless", "--port", Link(), "--module", "printer", "download", tag});
     EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("Download 100% complete..."), std::string::npos) << r.err;
+    // The simulated printer module now runs the firmware the file named.
+    r = Flashor({"--headless", "--port", Link(), "--module", "printer", "identify"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Firmware Version 2.40"), std::string::npos) << r.out;
     r = Flashor({"--headless", "--port", Link(), "--module", "printer", "program-ps"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Programming zeroes, erasing, Programming, done.\n");

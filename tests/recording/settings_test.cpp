@@ -1,4 +1,4 @@
-#include "bathyra/recording/depth_string_items.h"
+#include "common/depth_string_items.h"
 #include "bathyra/recording/headless_line.h"
 #include "bathyra/recording/line_options.h"
 #include "bathyra/recording/line_file_settings.h"

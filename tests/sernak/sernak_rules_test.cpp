@@ -129,6 +129,13 @@ TEST(SernakMenu, EnablingRules) {
         {"old firmware: no units", {0, false, 0, 0x0074, true, true, false}, MenuItem::UnitsFeet, false},
         {"old firmware: rescan", {0, false, 0, 0x0074, true, true, false}, MenuItem::Rescan, true},
         {"old firmware: identification", {0, false, 0, 0x0074, true, true, false}, MenuItem::Identification, true},
+        // Below 4.0 the version warning tells the operator to upgrade: the Upgrades stay usable.
+        {"old firmware: download", {0, false, 0, 0x0074, true, true, false}, MenuItem::DownloadTag, true},
+        {"old firmware: program PS", {0, false, 0, 0x0074, true, true, false}, MenuItem::ProgramPs, true},
+        {"failed download: download again", {0, true, 0, 0x0074, true, true, false, true}, MenuItem::DownloadTag, true},
+        {"failed download: no program PS", {0, true, 0, 0x0074, true, true, false, true}, MenuItem::ProgramPs, false},
+        {"failed download: no init NVM", {0, true, 0, 0x0074, true, true, false, true}, MenuItem::InitializeNvm, false},
+        {"busy: no download", {0, true, 0, 0x0074, true, true, true}, MenuItem::DownloadTag, false},
         {"no link: PC Port", {-1, false, 0, 0, false, false, false}, MenuItem::PcPort, true},
         {"no link: rescan", {-2, true, 0, 0x0074, true, true, false}, MenuItem::Rescan, false},
         {"busy: PC Port", {0, true, 0, 0x0074, true, true, true}, MenuItem::PcPort, false},

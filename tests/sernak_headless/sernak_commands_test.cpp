@@ -61,7 +61,7 @@ TEST_F(SernakCommands, CommandsExitByTheirResultText) {
     EXPECT_NE(r.err.find("status 1: TVG modification was successful.\n"), std::string::npos) << r.err;
     r = Sernak({"--baud", "9600", "command", "identification"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("MPM: Q71-50500 version 4.20\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("MPM Firmware Part #: Q71-50500\nMPM Firmware Version #: 4.20\n"), std::string::npos) << r.out;
     // This sounder has no pinger mode: the command is not available.
     r = Sernak({"--baud", "9600", "command", "pinger-mode-on"});
     EXPECT_EQ(r.status, 1);

@@ -87,6 +87,40 @@ TEST(SetupFile, SavedSetupLoadedIntoAResetSounderReadsBackEqual) {
     EXPECT_TRUE(b.HostUsed().Messages().empty());
 }
 
+// A sounder without printer and sounding setup: a file from a full sounder
+// sends it only the first group (a printer or sounding sentence would be
+// refused, and the refusal would answer the read-back's first query), reads
+// back equal there, and its own save writes only that group.
+TEST(SetupFile, AFullSoundersFileLoadsIntoOneWithoutPrinterOrSoundingSetup) {
+    TempDir dir;
+    const std::string full = dir.file("full.ini");
+    SernakLink a;
+    a.Connect();
+    ChangeEverything(a);
+    CSetupFile saveA(a.Core());
+    ASSERT_TRUE(saveA.Save(full).ok());
+    ASSERT_NE(ReadFileText(full).find("[Printer]"), std::string::npos);
+
+    sim::SounderConfig bare = SernakSounder();
+    bare.traits.capabilityLow &= static_cast<std::uint16_t>(~(setup_flag::kLowPrinter | setup_flag::kLowSoundingSetup));
+    SernakLink b(bare);
+    b.Connect();
+    CSetupFile loadB(b.Core());
+    EXPECT_EQ(loadB.Load(full), SetupLoadResult::Loaded);
+    EXPECT_EQ(b.Core().Status().Line(3), kScanReadText);
+    EXPECT_TRUE(b.HostUsed().Messages().empty());
+    EXPECT_EQ(FileFields(b.Core().Sounder().Current(), Connected(b.Core())),
+              FileFields(a.Core().Sounder().Current(), Connected(b.Core())));
+
+    const std::string own = dir.file("bare.ini");
+    ASSERT_TRUE(loadB.Save(own).ok());
+    const std::string saved = ReadFileText(own);
+    for (const char* section : {"[Printer]", "[Main Settings]", "[Hf Controls]", "[Lf Controls]"}) {
+        EXPECT_EQ(saved.find(section), std::string::npos) << section;
+    }
+    EXPECT_NE(saved.find("[Depth Format]"), std::string::npos) << saved;
+}
+
 TEST(SetupFile, AFileThatCannotBeReadOrIsNoSetupFileSendsNothing) {
     TempDir dir;
     WriteFileText(dir.file("other.ini"), "[Colours]\nBack=3\n");

@@ -2,6 +2,7 @@
 // the working window, the day limit, the enabling rules; and each run from the
 // menus against the simulated sounder's COM3, answered as modal windows.
 
+#include "dialogs/depth_format_dialog.h"
 #include "platform/host/scripted_host.h"
 #include "sernak/shell/alarm_dialog.h"
 #include "sernak/shell/bar_check_dialog.h"
@@ -9,6 +10,7 @@
 #include "sernak/shell/com_port_dialog.h"
 #include "sernak/shell/date_dialog.h"
 #include "sernak/shell/event_marks_dialog.h"
+#include "sernak/shell/identification_dialog.h"
 #include "sernak/shell/main_settings_dialog.h"
 #include "sernak/shell/multiplexer_dialog.h"
 #include "sernak/shell/printer_banners_dialog.h"
@@ -29,10 +31,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace velmora::test {
 namespace {
@@ -354,6 +360,146 @@ TEST(SernakDialogs, DialogsFromTheMenusSendAndVerify) {
     EXPECT_EQ(program.Core().Sounder().Current().HfSensitivity, 42);
     EXPECT_EQ(answerer.Answered(), 7);
     EXPECT_TRUE(answerer.Unexpected().empty());
+}
+
+// A Sernak window on the simulated sounder's COM3 over a pseudo-terminal.
+class SernakOnPty {
+public:
+    SernakOnPty() : m_sounder(sim::SounderConfig{}, m_clock), m_com3(m_sounder, {}) {
+        std::string error;
+        m_started = m_com3.Start(error);
+        m_error = error;
+        m_host.SetAnswers(&m_answers);
+    }
+    bool Start() {
+        if (!m_started) return false;
+        m_program = std::make_unique<SernakProgram>(m_host, m_profile);
+        m_program->Core().SetSettings({9600, 8, 0, 0});
+        return m_program->Start(m_com3.DevicePath(), false) == kLinkOpen;
+    }
+    const std::string& Error() const { return m_error; }
+    SernakProgram& Program() { return *m_program; }
+    ScriptedHost& Answers() { return m_answers; }
+    const SounderSetup& Current() { return m_program->Core().Sounder().Current(); }
+
+private:
+    sim::SteadySimClock m_clock;
+    sim::SimulatedSounder m_sounder;
+    sim::PtyCom3 m_com3;
+    TempDir m_dir;
+    ScriptedHost m_answers;
+    SernakHost m_host;
+    Profile m_profile{m_dir.file("Sernak.ini")};
+    std::unique_ptr<SernakProgram> m_program;
+    bool m_started = false;
+    std::string m_error;
+};
+
+QString ExampleOf(QWidget* dialog) { return dialog->findChild<QPlainTextEdit*>("1164")->toPlainText(); }
+
+TEST(SernakDialogs, DepthLogFormattingFromTheMenuSendsFormatOne) {
+    SernakOnPty rig;
+    ASSERT_TRUE(rig.Start()) << rig.Error();
+    std::vector<QString> examples;
+    int refusals = 0;
+    auto answerer = std::make_unique<ModalAnswerer>([&](QWidget* modal) {
+        auto* dialog = dynamic_cast<DepthFormatDialog*>(modal);
+        if (!dialog) return false;
+        EXPECT_EQ(dialog->windowTitle(), "Depth Log String Formatting");
+        dialog->findChild<QPushButton*>("1165")->click();  // Clear All
+        examples.push_back(ExampleOf(dialog));
+        dialog->findChild<QCheckBox*>("1134")->click();  // Date
+        dialog->findChild<QCheckBox*>("1163")->click();  // CheckSum
+        examples.push_back(ExampleOf(dialog));
+        dialog->findChild<QCheckBox*>("1134")->click();
+        dialog->findChild<QCheckBox*>("1132")->click();  // Record Number
+        EXPECT_FALSE(dialog->findChild<QCheckBox*>("1136")->isEnabled());  // milliseconds follow the time
+        dialog->findChild<QCheckBox*>("1135")->click();  // Time: hhmmss
+        dialog->findChild<QCheckBox*>("1136")->click();  // Time: milliseconds
+        examples.push_back(ExampleOf(dialog));
+        dialog->findChild<QCheckBox*>("1129")->click();  // User Defined Preamble String
+        auto* preamble = dialog->findChild<QLineEdit*>("1130");
+        EXPECT_TRUE(preamble->isEnabled());
+        preamble->setText("ABCDEFGHIJKLMNOPQ");  // 17: refused on OK, the dialog stays open
+        emit preamble->textEdited(preamble->text());
+        dialog->findChild<QPushButton*>("OK")->click();
+        refusals = dialog->isVisible() ? 1 : 0;
+        preamble->setText("SDDPT");
+        emit preamble->textEdited(preamble->text());
+        examples.push_back(ExampleOf(dialog));
+        dialog->findChild<QPushButton*>("OK")->click();
+        return true;
+    });
+    rig.Program().Frame().RefreshMenus();
+    QAction* configurable = rig.Program().Frame().Action(MenuItem::Format1);
+    ASSERT_TRUE(configurable && configurable->isEnabled());
+    configurable->trigger();
+    ASSERT_EQ(answerer->Answered(), 1);
+    EXPECT_TRUE(answerer->Unexpected().empty());
+    answerer.reset();
+    ASSERT_EQ(examples.size(), 4u);
+    EXPECT_EQ(examples[0], "");
+    EXPECT_EQ(examples[1], "22071996*5B");
+    EXPECT_EQ(examples[2], "02589,234520.695*5B");
+    EXPECT_EQ(examples[3], "SDDPT,02589,234520.695*5B");
+    EXPECT_EQ(refusals, 1);
+    ASSERT_EQ(rig.Answers().MessageTexts().size(), 1u);
+    EXPECT_EQ(rig.Answers().MessageTexts()[0], "Please enter no more than 16 characters.");
+    // Sent and read back: format 1 with its words and the preamble.
+    EXPECT_EQ(rig.Program().Core().Status().Line(1), "Depth logging parameter modifications were successful.");
+    EXPECT_EQ(rig.Current().DepthLogFlag, 1);
+    EXPECT_EQ(rig.Current().DepthLogFormatLSW, 0x0065);  // preamble, record number, time, milliseconds
+    EXPECT_EQ(rig.Current().DepthLogFormatMSW, 0x8000);  // checksum
+    EXPECT_STREQ(rig.Current().PreambleString.data(), "SDDPT");
+    rig.Program().Frame().RefreshMenus();
+    EXPECT_TRUE(configurable->isChecked());
+
+    // Opened again, the dialog shows what the sounder reported; Cancel sends nothing.
+    ModalAnswerer again([&](QWidget* modal) {
+        auto* dialog = dynamic_cast<DepthFormatDialog*>(modal);
+        if (!dialog) return false;
+        examples.push_back(ExampleOf(dialog));
+        dialog->reject();
+        return true;
+    });
+    configurable->trigger();
+    ASSERT_EQ(examples.size(), 5u);
+    EXPECT_EQ(examples[4], "SDDPT,02589,234520.695*5B");
+    EXPECT_EQ(rig.Program().Core().Status().Line(1), "");
+}
+
+TEST(SernakDialogs, IdentificationBoxShowsTheStoredIdentification) {
+    SernakOnPty rig;
+    ASSERT_TRUE(rig.Start()) << rig.Error();
+    const FirmwareIdentification& id = rig.Program().Core().Sounder().Identification();
+    std::vector<std::pair<QString, QString>> rows;
+    ModalAnswerer answerer([&](QWidget* modal) {
+        auto* box = dynamic_cast<IdentificationDialog*>(modal);
+        if (!box) return false;
+        EXPECT_EQ(box->windowTitle(), "740 Echosounder Identification");
+        for (const char* label : {"LF Frequency Value:", "HF Frequency Value:", "MPM Firmware Part #:",
+                                  "MPM Firmware Version #:", "Printer Firmware Part #:", "Printer Firmware Version #:",
+                                  "Setup Compilation Flags:"}) {
+            auto* name = box->findChild<QLabel*>(label);
+            auto* value = box->findChild<QLabel*>(QString(label) + " value");
+            EXPECT_TRUE(name && value) << label;
+            if (name && value) rows.emplace_back(name->text(), value->text());
+        }
+        box->findChild<QPushButton*>("OK")->click();
+        return true;
+    });
+    rig.Program().Frame().RefreshMenus();
+    QAction* identification = rig.Program().Frame().Action(MenuItem::Identification);
+    ASSERT_TRUE(identification && identification->isEnabled());
+    identification->trigger();
+    ASSERT_EQ(answerer.Answered(), 1);
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[0].second.toStdString(), id.LfFrequencyText);
+    EXPECT_EQ(rows[3].second, "4.20");
+    EXPECT_EQ(rows[2].second.toStdString(), id.MpmPartNumber);
+    EXPECT_EQ(rows[6].second.toStdString(), id.CompilationFlags);
+    EXPECT_FALSE(id.MpmPartNumber.empty());
+    EXPECT_TRUE(rig.Answers().MessageTexts().empty());  // a dialog, no message box
 }
 
 }  // namespace

@@ -3,18 +3,21 @@
 // menu, the profile written at the end; and the PC Port dialog's presets.
 
 #include "platform/host/scripted_host.h"
-#include "sernak/shell/connection_status_dialog.h"
+#include "serial/shell/connection_status_dialog.h"
+#include "sernak/shell/identification_dialog.h"
 #include "sernak/shell/port_dialogs.h"
 #include "sernak/shell/sernak_program.h"
 #include "simulator/pty_com3.h"
 #include "simulator/sim_clock.h"
 #include "simulator/simulated_sounder.h"
+#include "support/modal_answerer.h"
 #include "support/temp_dir.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
@@ -48,9 +51,18 @@ TEST(SernakProgram, StartsOnANamedPortAndRunsMenuCommands) {
         answers.QueueOkCancel(false);
         frame.Action(MenuItem::SyncExternal)->trigger();
         EXPECT_EQ(sounder.Parameter(sim::Field::SyncModeFlag), 0u);
+        QString version;
+        ModalAnswerer answerer([&](QWidget* modal) {
+            auto* box = dynamic_cast<IdentificationDialog*>(modal);
+            if (!box) return false;
+            if (auto* value = box->findChild<QLabel*>("MPM Firmware Version #: value")) version = value->text();
+            box->accept();
+            return true;
+        });
         frame.Action(MenuItem::Identification)->trigger();
-        ASSERT_EQ(answers.MessageTexts().size(), 1u);
-        EXPECT_NE(answers.MessageTexts()[0].find("MPM: Q71-50500 version 4.20"), std::string::npos);
+        EXPECT_EQ(answerer.Answered(), 1);
+        EXPECT_EQ(version, "4.20");
+        EXPECT_TRUE(answers.MessageTexts().empty());
     }
     // The profile remembers the device and the settings found.
     Profile saved(dir.file("Sernak.ini"));

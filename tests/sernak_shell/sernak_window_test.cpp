@@ -2,9 +2,9 @@
 // and the flag words, the items' prompts, the view's lines, the Connection
 // Status dialog's Cancel, and closing deferred while an exchange runs.
 
-#include "sernak/shell/connection_status_dialog.h"
+#include "serial/shell/connection_status_dialog.h"
 #include "sernak/shell/sernak_frame.h"
-#include "sernak/shell/status_lines_view.h"
+#include "serial/shell/status_lines_view.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "bathyra/dialogs/depth_format_model.h"
+#include "common/depth_format_model.h"
 
 namespace velmora {
 
@@ -36,16 +36,17 @@ struct Sample {
 };
 // The example's sample text of each item, in the string's order (the
 // preamble, the time and the checksum are built in Example()).
-constexpr std::array<Sample, 27> kSamples = {{
-    {D::VmrHeader, "$PVMR99,"},     {D::RecordNumber, "02589,"},   {D::FixIndicator, "F0012,"},
-    {D::Date, "22071996,"},         {D::PingLatency, "00010,"},    {D::HfHeader, "HF,"},
-    {D::HfDepth1, "23.65,"},        {D::HfDepth2, "24.65,"},       {D::HfDepth3, "28.65,"},
-    {D::HfDepth4, "25.65,"},        {D::HfValid, "1,"},            {D::HfDraft, "+01.00,"},
-    {D::HfEchoStrength, "-023,"},   {D::LfHeader, "LF,"},          {D::LfDepth1, "24.40,"},
-    {D::LfDepth2, "25.40,"},        {D::LfDepth3, "29.40,"},       {D::LfDepth4, "26.40,"},
-    {D::LfValid, "1,"},             {D::LfDraft, "+01.00,"},       {D::LfEchoStrength, "-035,"},
-    {D::Tide, "-03.00,"},           {D::TideLatency, "0020,"},     {D::SoundSpeed, "1463,"},
-    {D::Heave, "-04.00 ,"},         {D::HeaveLatency, "0015,"},    {D::Position, "42 30.789534N,109 12.975312W,"},
+constexpr std::array<Sample, 29> kSamples = {{
+    {D::VmrHeader, "$PVMR99,"},   {D::RecordNumber, "02589,"}, {D::FixIndicator, "F0012,"},
+    {D::Date, "22071996,"},       {D::PingLatency, "00010,"},  {D::HfHeader, "HF,"},
+    {D::HfDepth1, "23.65,"},      {D::HfDepth2, "24.65,"},     {D::HfDepth3, "28.65,"},
+    {D::HfDepth4, "25.65,"},      {D::HfValid, "1,"},          {D::HfMux, "01,"},
+    {D::HfDraft, "+01.00,"},      {D::HfEchoStrength, "-023,"}, {D::LfHeader, "LF,"},
+    {D::LfDepth1, "24.40,"},      {D::LfDepth2, "25.40,"},     {D::LfDepth3, "29.40,"},
+    {D::LfDepth4, "26.40,"},      {D::LfValid, "1,"},          {D::LfMux, "04,"},
+    {D::LfDraft, "+01.00,"},      {D::LfEchoStrength, "-035,"}, {D::Tide, "-03.00,"},
+    {D::TideLatency, "0020,"},    {D::SoundSpeed, "1463,"},    {D::Heave, "-04.00 ,"},
+    {D::HeaveLatency, "0015,"},   {D::Position, "42 30.789534N,109 12.975312W,"},
 }};
 
 bool IsOneOf(DepthItem item, std::span<const DepthItem> items) {
@@ -133,13 +134,16 @@ void DepthFormatModel::ClearAll() {
 }
 
 std::string DepthFormatModel::Example() const {
+    const bool serial = m_mode == DepthFormatMode::SerialSounder;
     std::string text;
     if (m_items[D::UserPreamble]) text += m_items.preamble + ",";
     for (const Sample& s : kSamples) {
         if (s.item == D::PingLatency && m_items[D::Time]) {
             text += m_items[D::Milliseconds] ? "234520.695," : "234520,";
         }
-        if (m_items[s.item]) text += s.text;
+        // Only Sernak's example shows the multiplexer channels.
+        const bool mux = s.item == D::HfMux || s.item == D::LfMux;
+        if (m_items[s.item] && (!mux || serial)) text += s.text;
         if (s.item == D::Position && m_items[D::PositionLatency]) text += "0100,";
     }
     if (m_items[D::Checksum]) {
@@ -149,6 +153,8 @@ std::string DepthFormatModel::Example() const {
             text.back() = '*';
         }
         text += "5B";
+    } else if (serial && !text.empty()) {
+        text.back() = ' ';
     }
     return text;
 }

@@ -1,4 +1,4 @@
-#include "bathyra/recording/depth_string_items.h"
+#include "common/depth_string_items.h"
 
 #include "common/profile.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// The view of Sernak's window: the six status lines, line i (0 to 5) drawn
-// at x = 2, y = 2 + 20·i.
+// The view of Sernak's and Flashor's windows: the six status lines, line i
+// (0 to 5) drawn at x = 2, y = 2 + 20·i.
 
 #include "serial/status_lines.h"
 

@@ -7,7 +7,7 @@
 // the ASCII line files, where the depth items other than "To Surface" are
 // disabled (their state is kept and passed back).
 
-#include "bathyra/recording/depth_string_items.h"
+#include "common/depth_string_items.h"
 
 #include <array>
 #include <optional>
@@ -16,7 +16,7 @@
 
 namespace velmora {
 
-enum class DepthFormatMode { Sounder, AsciiFile };
+enum class DepthFormatMode { Sounder, AsciiFile, SerialSounder };
 
 // Resource identifier of an item's check box.
 int DepthItemControlId(DepthItem item);

@@ -1,7 +1,8 @@
-#include "bathyra/dialogs/dialog_widgets.h"
+#include "dialogs/dialog_widgets.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -96,6 +97,14 @@ QLabel* NamedLabel(std::string_view text, int id, QWidget* parent) {
     auto* label = new QLabel(Q(text), parent);
     label->setObjectName(id != 0 ? IdName(id) : Q(text));
     return label;
+}
+
+void AddLabelValueRow(QGridLayout* grid, int row, std::string_view label, std::string_view value, QWidget* parent) {
+    grid->addWidget(NamedLabel(label, 0, parent), row, 0);
+    QLabel* text = NamedLabel(value, 0, parent);
+    text->setObjectName(Q(label) + QStringLiteral(" value"));
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(text, row, 1);
 }
 
 QHBoxLayout* OkRow(QDialog* dialog, bool cancel, std::string_view okLabel) {

@@ -1,4 +1,4 @@
-#include "sernak/shell/connection_status_dialog.h"
+#include "serial/shell/connection_status_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "sernak/shell/status_lines_view.h"
+#include "serial/shell/status_lines_view.h"
 
 #include <QPainter>
 

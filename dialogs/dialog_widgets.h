@@ -10,6 +10,7 @@
 #include <string_view>
 
 class QCheckBox;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -46,6 +47,9 @@ QPushButton* MakeButton(std::string_view label, QWidget* parent);
 
 // A label named by its identifier, or by its text when it has none (id 0).
 QLabel* NamedLabel(std::string_view text, int id, QWidget* parent);
+// A row of `grid` showing a label and its selectable value; the value is
+// named after the label with " value" added.
+void AddLabelValueRow(QGridLayout* grid, int row, std::string_view label, std::string_view value, QWidget* parent);
 // A row of buttons at the right: "OK" (the default, accepts) and, when
 // `cancel`, "Cancel" (rejects). `okLabel` names the first button.
 QHBoxLayout* OkRow(QDialog* dialog, bool cancel, std::string_view okLabel = "OK");
