@@ -266,7 +266,7 @@ bool VmbDataSetReader::ReadPingRange(int firstPing, int count, const VmbPingVisi
     return true;
 }
 
-bool VmbDataSetReader::ReadFilePings(int fileIndex, int count, int firstPing, const VmbPingVisitor& visit) {
+bool VmbDataSetReader::OpenFileIndex(int fileIndex, BufferedFile& vmb) {
     if (!m_bOpen || fileIndex < 0 || fileIndex >= FileCount()) return false;
     const VmbDataSetFile& file = m_Files[static_cast<std::size_t>(fileIndex)];
     const std::string path = FilePath(fileIndex);
@@ -274,13 +274,17 @@ bool VmbDataSetReader::ReadFilePings(int fileIndex, int count, int firstPing, co
         m_reporter.ReportMessage(vmb_message::UnableToGetStatus(path));
         return false;
     }
-    BufferedFile vmb;
     if (vmb.Open(path, FileMode::ReadOnly, ReadingOptions())) {
         m_reporter.ReportMessage(vmb_message::UnableToOpen(path));
         return false;
     }
-    if (!ReadIndex(vmb)) return false;
+    return ReadIndex(vmb);
+}
 
+bool VmbDataSetReader::ReadFilePings(int fileIndex, int count, int firstPing, const VmbPingVisitor& visit) {
+    BufferedFile vmb;
+    if (!OpenFileIndex(fileIndex, vmb)) return false;
+    const VmbDataSetFile& file = m_Files[static_cast<std::size_t>(fileIndex)];
     const VmbFileIndex& index = *m_pIndex;
     const int first = std::max(firstPing, 0);
     int ordinal = 0;
@@ -299,6 +303,18 @@ bool VmbDataSetReader::ReadFilePings(int fileIndex, int count, int firstPing, co
         DeliverPing(vmb, ping, visit, &readFailed);
         if (readFailed) return false;
         ++done;
+    }
+    return true;
+}
+
+bool VmbDataSetReader::ReadFileIndex(int fileIndex,
+                                     const std::function<void(int pingInFile, const VmbIndexEntry&)>& visit) {
+    BufferedFile vmb;
+    if (!OpenFileIndex(fileIndex, vmb)) return false;
+    const VmbFileIndex& index = *m_pIndex;
+    int ordinal = 0;
+    for (std::size_t e = 0; e < index.FilledCount(); ++e) {
+        if (index.IsPing(e)) visit(ordinal++, index.Entry(e));
     }
     return true;
 }

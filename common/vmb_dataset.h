@@ -114,6 +114,10 @@ public:
     // Delivers up to `count` pings of one file, from its ping `firstPing` on
     // (counting ping entries only).
     bool ReadFilePings(int fileIndex, int count, int firstPing, const VmbPingVisitor& visit);
+    // Reads only the index of one file and hands each ping entry to `visit`
+    // with the ping's place in the file (record numbers and fix numbers
+    // without reading a record).
+    bool ReadFileIndex(int fileIndex, const std::function<void(int pingInFile, const VmbIndexEntry&)>& visit);
     // Cause None lets the caller go on (true); any other cause shows its
     // file-error text (none for a cause outside the table) and returns false.
     bool ReportFileException(const FileError& error);
@@ -145,6 +149,8 @@ private:
     bool ReadLog(std::uint64_t logSize);
     bool ScanFile(VmbDataSetFile& file, bool first);
     bool ReadIndex(BufferedFile& file);
+    // Opens file `fileIndex` of the data set and reads its index into m_pIndex.
+    bool OpenFileIndex(int fileIndex, BufferedFile& vmb);
     void DeliverPing(BufferedFile& file, VmbPing& ping, const VmbPingVisitor& visit, bool* readFailed);
 
     MessageReporter& m_reporter;

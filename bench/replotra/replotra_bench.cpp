@@ -12,6 +12,12 @@
 //   read per scroll.
 // - The peak resident memory of `replotra --headless export --csv` on the
 //   line, measured on the program itself. Target: under 100 MB.
+// - Printing a 10,000-ping line of the same pings to PDF (A4 at 300 dots per
+//   inch, stretch 1, overlayed, greyscale, grid text: 5 pages; the printer of
+//   `replotra --headless print`), against the
+//   peer: drawing the same pings into the print planes alone (every file
+//   read, expanded and filled into the 512-column planes and the job's
+//   store). Target: at most 3 times the peer.
 
 #include "bench/huffman/record_generator.h"
 #include "common/buffered_file.h"
@@ -19,9 +25,12 @@
 #include "common/vmb_format.h"
 #include "platform/host/scripted_host.h"
 #include "replotra/core/echo_display.h"
+#include "replotra/app/headless_print.h"
+#include "replotra/core/print_job.h"
 #include "replotra/core/replotra_view.h"
 
 #include <QGuiApplication>
+#include <QPrinter>
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +53,7 @@ namespace velmora {
 namespace {
 
 constexpr int kLinePings = 100000;
+constexpr int kPrintLinePings = 10000;
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
 
@@ -53,6 +63,7 @@ struct LineFileOnDisk {
 };
 
 struct Corpus {
+    int pings = 0;
     std::string folder;
     std::vector<LineFileOnDisk> files;
     std::uint64_t storedBytes = 0;
@@ -64,17 +75,18 @@ void Fail(const std::string& what) {
     std::exit(1);
 }
 
-Corpus MakeCorpus() {
+Corpus MakeCorpus(int linePings) {
     std::string pattern = (std::filesystem::temp_directory_path() / "replotra-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) Fail("cannot make a folder");
     Corpus corpus;
+    corpus.pings = linePings;
     corpus.folder = pattern;
     bench::PingRecordGenerator generator(11);
     CHuffman compressor(1);
     std::vector<std::uint8_t> record(bench::kMaxGeneratedRecordLength);
     std::string log;
-    for (int first = 0, k = 0; first < kLinePings; first += static_cast<int>(kVmbIndexEntries), ++k) {
-        const int pings = std::min(static_cast<int>(kVmbIndexEntries), kLinePings - first);
+    for (int first = 0, k = 0; first < linePings; first += static_cast<int>(kVmbIndexEntries), ++k) {
+        const int pings = std::min(static_cast<int>(kVmbIndexEntries), linePings - first);
         std::vector<std::uint8_t> bytes(kVmbFirstRecordOffset, 0);
         const VmbHeader header = MakeVmbHeader(true);
         std::copy(header.begin(), header.end(), bytes.begin());
@@ -117,7 +129,7 @@ template <typename Visit>
 void BareReadPings(const Corpus& corpus, CHuffman& expander, int first, int count, Visit visit) {
     const int perFile = static_cast<int>(kVmbIndexEntries);
     int n = first;
-    const int end = std::min(first + count, kLinePings);
+    const int end = std::min(first + count, corpus.pings);
     while (n < end) {
         const LineFileOnDisk& file = corpus.files[static_cast<std::size_t>(n / perFile)];
         const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -237,6 +249,53 @@ void BM_CsvExportPeakMemory(benchmark::State& state, const Corpus* corpus) {
     }
 }
 
+// Shows nothing and never cancels.
+struct SilentStatus final : PrintStatus {
+    void ShowStatus(std::string_view, int, int) override {}
+    bool Cancelled() override { return false; }
+};
+
+void BM_PrintLineToPdf(benchmark::State& state, const Corpus* corpus) {
+    ScriptedHost host;
+    CPingStore store;
+    CPingImages images;
+    CDataSetReader reader(host, store, images);
+    if (!reader.OpenDataSet(corpus->files.front().path) || !reader.ScanDataSet()) Fail("cannot open the line");
+    CPrintJob job(host, reader, images);
+    SilentStatus status;
+    const std::string pdf = corpus->folder + "/line.pdf";
+    int pages = 0;
+    for (auto _ : state) {
+        // The printer of `replotra --headless print`.
+        QPrinter printer(QPrinter::HighResolution);
+        SetUpPdfPrinter(printer, pdf, "001");
+        const PrintResult result = job.Print(printer, status, AnnotationItems{});
+        if (result.outcome != PrintOutcome::Printed) Fail("the print failed");
+        pages = result.pages;
+    }
+    state.counters["pages"] = pages;
+    state.counters["pdf_MB"] = static_cast<double>(std::filesystem::file_size(pdf)) / 1e6;
+}
+
+// The drawing a print cannot do without: every file of the line read,
+// expanded and filled into the print planes and a 512-column store.
+void BM_PeerDrawPrintPlanes(benchmark::State& state, const Corpus* corpus) {
+    ScriptedHost host;
+    CPingStore displayStore;
+    CPingImages images;
+    CDataSetReader reader(host, displayStore, images);
+    if (!reader.OpenDataSet(corpus->files.front().path) || !reader.ScanDataSet()) Fail("cannot open the line");
+    CPingStore store;
+    if (!store.Allocate(kPrintPlaneWidth) || !images.AllocatePrint()) Fail("no memory");
+    for (auto _ : state) {
+        for (int f = 0; f < reader.Reader().FileCount(); ++f) {
+            const int count = reader.Reader().Files()[static_cast<std::size_t>(f)].pingCount;
+            if (!reader.ReadFilePings(f, count, 0, 0, images.Print(), store)) Fail("cannot read");
+        }
+        benchmark::DoNotOptimize(images.Print().overlay.data());
+    }
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -254,6 +313,8 @@ public:
               "BM_PeerReadAndExpandWholeLine", 2.0);
         Ratio("Page Right vs its new pings' reading, expansion, columns and one redraw", "BM_PageRight",
               "BM_PeerScrollWork", 1.5);
+        Ratio("printing a 10,000-ping line to PDF vs drawing its pings into the print planes", "BM_PrintLineToPdf",
+              "BM_PeerDrawPrintPlanes", 3.0);
         if (const auto rss = m_counters.find("peak_rss_MB"); rss != m_counters.end()) {
             std::printf("CSV export peak resident memory: %.1f MB (target under 100) %s\n", rss->second,
                         rss->second < 100.0 ? "met" : "NOT MET");
@@ -281,7 +342,8 @@ int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    const Corpus corpus = MakeCorpus();
+    const Corpus corpus = MakeCorpus(kLinePings);
+    const Corpus printed = MakeCorpus(kPrintLinePings);
     std::printf("line: %d pings in %zu files, %.0f MB stored, %.0f MB of records\n", kLinePings, corpus.files.size(),
                 static_cast<double>(corpus.storedBytes) / 1e6, static_cast<double>(corpus.recordBytes) / 1e6);
     benchmark::RegisterBenchmark("BM_OpenAndDrawFirstScreen", BM_OpenAndDrawFirstScreen, &corpus)
@@ -293,10 +355,15 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("BM_CsvExportPeakMemory", BM_CsvExportPeakMemory, &corpus)
         ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    benchmark::RegisterBenchmark("BM_PrintLineToPdf", BM_PrintLineToPdf, &printed)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    benchmark::RegisterBenchmark("BM_PeerDrawPrintPlanes", BM_PeerDrawPrintPlanes, &printed)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::error_code ec;
     std::filesystem::remove_all(corpus.folder, ec);
+    std::filesystem::remove_all(printed.folder, ec);
     return 0;
 }

@@ -150,6 +150,8 @@ std::string ReplotraUsage() {
            "       replotra --headless export LINE.vmb [--png FILE] [--csv FILE]\n"
            "                [--from N] [--count K] [--size WxH]\n"
            "       replotra --headless send LINE.vmb --recorder SPEC [--mode M] [--contrast C]\n"
+           "       replotra --headless print LINE.vmb --pdf FILE [--records FROM-TO | --fixes FROM-TO]\n"
+           "                [--stretch N] [--mode hf|lf|overlayed|stacked] [--colour]\n"
            "Replays a line recorded by Bathyra: the window opens LINE.vmb's data set (any\n"
            "file of the line) at start; the headless export writes it without a window.\n"
            "\n"

@@ -3,6 +3,7 @@
 
 #include "replotra/app/command_line.h"
 #include "replotra/app/headless_export.h"
+#include "replotra/app/headless_print.h"
 #include "replotra/app/headless_send.h"
 #include "replotra/shell/replotra_window.h"
 
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
     if (IsHeadlessSend(args)) {
         return RunHeadlessSend(args);
+    }
+    if (IsHeadlessPrint(args)) {
+        return RunHeadlessPrint(argc, argv, args);
     }
     const ParsedReplotraCommandLine parsed = ParseReplotraCommandLine(args);
     switch (parsed.action) {

@@ -2,6 +2,7 @@
 
 #include "common/byte_order.h"
 #include "common/echo_colours.h"
+#include "replotra/core/text_font.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -16,23 +17,6 @@ namespace {
 
 constexpr QRgb kGridBlue = echo_colour::kBlue;
 constexpr QRgb kEventRed = echo_colour::kRed;
-
-// Arial is drawn with Liberation Sans (the same metrics), without
-// antialiasing so every text pixel has the text colour; `pixels` is the
-// height of the character cell.
-QFont TextFont(int pixels) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setStyleStrategy(QFont::NoAntialias);
-    for (int size = pixels; size > 1; --size) {
-        font.setPixelSize(size);
-        if (QFontMetrics(font).height() <= pixels) {
-            return font;
-        }
-    }
-    font.setPixelSize(1);
-    return font;
-}
 
 int PlaneColumns(const PlaneSet& set) { return set.width; }
 
@@ -83,7 +67,7 @@ AnnotationText ReplayAnnotation(const CPingStore& store, int column, const Annot
 }
 
 CEchoDisplay::CEchoDisplay(const CPingStore& store, const CPingImages& images)
-    : m_store(store), m_images(images), m_gridFont(TextFont(12)), m_eventFont(TextFont(11)) {}
+    : m_store(store), m_images(images), m_gridFont(CellFont(12)), m_eventFont(CellFont(11)) {}
 
 void CEchoDisplay::Resize(int width, int height) {
     if (width < 0 || height < 0) {

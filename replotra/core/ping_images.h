@@ -12,12 +12,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
 
 inline constexpr int kPlaneRows = static_cast<int>(kEnvelopeSamples);
 inline constexpr int kPrintPlaneWidth = 512;
+inline constexpr std::string_view kPrinterBitmapsMessage =
+    "Insufficient memory resources to allocate for printer bitmaps";
 
 struct PlaneSet {
     int width = 0;

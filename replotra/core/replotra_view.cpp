@@ -10,7 +10,7 @@ namespace velmora {
 namespace cmd = replotra_command;
 
 CReplotraView::CReplotraView(Host& host, ReplayProfileValues values, int screenWidth)
-    : m_host(host), m_values(values), m_reader(host, m_store, m_images), m_display(m_store, m_images) {
+    : m_host(host), m_values(values), m_reader(host, m_store, m_images), m_print(host, m_reader, m_images), m_display(m_store, m_images) {
     m_bufferWidth = BufferWidthFor(screenWidth);
     if (!m_images.AllocateDisplay(m_bufferWidth)) {
         m_host.ShowMessage(kDisplayBitmapsMessage, MessageIcon::Warning);

@@ -13,6 +13,7 @@
 #include "replotra/core/ping_buffer.h"
 #include "replotra/core/ping_images.h"
 #include "replotra/core/ping_store.h"
+#include "replotra/core/print_job.h"
 #include "replotra/core/replay_settings.h"
 
 #include <optional>
@@ -22,8 +23,6 @@ namespace velmora {
 
 inline constexpr std::string_view kDisplayBitmapsMessage =
     "Insufficient memory resources to allocate for display bitmaps";
-inline constexpr std::string_view kPrinterBitmapsMessage =
-    "Insufficient memory resources to allocate for printer bitmaps";
 
 struct ReplayCommandState {
     bool enabled = false;
@@ -77,6 +76,7 @@ public:
     // The 512-column planes the jobs read into.
     PlaneSet& JobPlanes() { return m_images.Print(); }
     CDataSetReader& Reader() { return m_reader; }
+    CPrintJob& PrintJob() { return m_print; }
     // How many pings were read since the data set was opened (reloads included).
     long long PingsRead() const { return m_pingsRead; }
 
@@ -92,6 +92,7 @@ private:
     CPingImages m_images;
     CPingStore m_store;
     CDataSetReader m_reader;
+    CPrintJob m_print;
     CEchoDisplay m_display;
 
     bool m_bOpen = false;

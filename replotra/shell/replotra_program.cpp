@@ -2,17 +2,46 @@
 
 #include "replotra/app/headless_export.h"
 #include "replotra/core/command_ids.h"
+#include "replotra/core/hardcopy_settings.h"
 #include "replotra/shell/about_box.h"
 #include "replotra/shell/annotation_dialog.h"
 #include "replotra/shell/contrast_dialog.h"
+#include "replotra/shell/print_options_dialog.h"
 #include "replotra/shell/settings_dialog.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 
 namespace velmora::replotra_shell {
 
 namespace cmd = replotra_command;
+
+namespace {
+
+// PDF pages are drawn at this resolution (a printer keeps its own).
+constexpr int kPdfDotsPerInch = 300;
+
+// Keeps the frame open while a print job runs: only Cancel works then.
+class CloseGuard final : public QObject {
+public:
+    explicit CloseGuard(const bool& running) : m_running(running) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (m_running && event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const bool& m_running;
+};
+
+}  // namespace
 
 ReplotraProgram::ReplotraProgram(Profile profile, int screenWidth) : m_profile(std::move(profile)) {
     runDialog = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
@@ -22,7 +51,11 @@ ReplotraProgram::ReplotraProgram(Profile profile, int screenWidth) : m_profile(s
     commands.close = [this] { Shutdown(); };
     m_pCore = std::make_unique<CReplotraView>(m_host, ReadReplayValues(m_profile), screenWidth);
     MakeRecorder();
+    m_pCore->PrintJob().SetOptions(ReadHardcopySettings(m_profile));
+    m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     m_pFrame = std::make_unique<CMainFrame>(std::move(commands));
+    m_pCloseGuard = std::make_unique<CloseGuard>(m_bJobRunning);
+    m_pFrame->installEventFilter(m_pCloseGuard.get());
     m_host.SetWindow(m_pFrame.get());
     m_pProgress = std::make_unique<ProgressWindow>(m_pFrame.get());
     m_pCore->SetProgress(m_pProgress.get());
@@ -52,6 +85,7 @@ std::optional<CommandEnabling> ReplotraProgram::State(int commandId) const {
     if (!state) {
         return std::nullopt;
     }
+    // While a print job runs no other command (Open, Close, a second job) may start.
     return CommandEnabling{state->enabled && !m_bJobRunning, state->checked};
 }
 
@@ -60,6 +94,8 @@ void ReplotraProgram::Run(int commandId) {
         return;
     }
     switch (commandId) {
+        case cmd::kPrint: PrintDataSet(); return;
+        case cmd::kPrintSetup: PrintSetup(); return;
         case cmd::kFileOpen: OpenDataSet(); return;
         case cmd::kFileClose: m_pCore->FileClose(); return;
         case cmd::kDisplayContrast: {
@@ -93,8 +129,7 @@ void ReplotraProgram::Run(int commandId) {
         case cmd::kAbout: ShowAboutBox(m_pFrame.get()); return;
         case cmd::kRecorderSetup: RecorderSetup(); return;
         case cmd::kRecorderSendData: SendData(); return;
-        // The print job, the printer setup and help
-        // are carried out by their own modules; the commands are placed here.
+        // Help is carried out by its own module; the commands are placed here.
         default: return;
     }
 }
@@ -185,6 +220,62 @@ void ReplotraProgram::OnMouse(int x) {
     m_bFilling = false;
 }
 
+void ReplotraProgram::PrintDataSet() {
+    CPrintJob& job = m_pCore->PrintJob();
+    if (!m_pCore->IsOpen() || job.Running()) {
+        return;
+    }
+    const VmbDataSetReader& reader = m_pCore->Reader().Reader();
+    const bool records = reader.FirstRecordNumber() != 0 || reader.LastRecordNumber() != 0;
+    PrintOptionsDialog options(job.DialogOptions(), records, job.HasFixNumbers(), m_host, m_pFrame.get());
+    if (!runDialog(options)) {
+        return;
+    }
+    job.SetOptions(options.Options());
+    // The system print dialog, without page ranges or a selection.
+    QPrintDialog printDialog(m_pPrinter.get(), m_pFrame.get());
+    printDialog.setOptions(QAbstractPrintDialog::PrintToFile);
+    if (!runDialog(printDialog)) {
+        return;
+    }
+    if (!m_pPrinter->isValid()) {
+        m_host.ShowMessage(kNoPrinterMessage, MessageIcon::Warning);
+        return;
+    }
+    if (m_pPrinter->outputFormat() == QPrinter::PdfFormat) {
+        m_pPrinter->setResolution(kPdfDotsPerInch);
+    }
+    m_pPrinter->setFullPage(false);
+    // A greyscale print keeps its blue grid and labels: the printer prints in colour.
+    m_pPrinter->setColorMode(QPrinter::Color);
+    m_pPrinter->setDocName(QString::fromLatin1(PrintDocumentName(reader.LineNumberText())));
+    PrintStatusWindow status(m_pFrame.get());
+    status.show();
+    m_bJobRunning = true;
+    m_pFrame->RefreshCommandStates();
+    if (printStatusShown) {
+        printStatusShown(status);
+    }
+    job.Print(*m_pPrinter, status, m_pCore->Values().annotation);
+    m_bJobRunning = false;
+    status.hide();
+    m_pFrame->RefreshCommandStates();
+}
+
+void ReplotraProgram::PrintSetup() {
+    // Qt's page setup serves system printers only; a PDF printer (a machine
+    // without printers) is set up in the print dialog, whose options hold
+    // the page size and orientation.
+    if (m_pPrinter->outputFormat() == QPrinter::NativeFormat) {
+        QPageSetupDialog dialog(m_pPrinter.get(), m_pFrame.get());
+        runDialog(dialog);
+        return;
+    }
+    QPrintDialog dialog(m_pPrinter.get(), m_pFrame.get());
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile);
+    runDialog(dialog);
+}
+
 void ReplotraProgram::Shutdown() {
     if (m_bShutDown) {
         return;
@@ -197,6 +288,7 @@ void ReplotraProgram::Shutdown() {
     }
     WriteReplayValues(m_profile, m_pCore->Values());
     WriteRecorderSettings(m_profile, m_pRecorder->Settings(), RecorderProgram::Replotra);
+    WriteHardcopySettings(m_profile, m_pCore->PrintJob().Options());
     if (const FileError error = m_profile.Save(); error.cause != FileErrorCause::None) {
         m_host.ShowMessage(FileErrorText(error.cause), MessageIcon::Warning);
     }

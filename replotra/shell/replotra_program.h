@@ -12,6 +12,7 @@
 #include "replotra/shell/data_window.h"
 #include "replotra/shell/echo_view_widget.h"
 #include "replotra/shell/main_frame.h"
+#include "replotra/shell/print_status_window.h"
 #include "replotra/shell/progress_window.h"
 #include "platform/parport/ppdev_port.h"
 
@@ -22,6 +23,7 @@
 #include <memory>
 
 class QDialog;
+class QPrinter;
 
 namespace velmora::replotra_shell {
 
@@ -44,6 +46,8 @@ public:
 
     // Runs a modal dialog; true for OK. Replaced by tests.
     std::function<bool(QDialog&)> runDialog;
+    // Called with the print job's status window as the job starts (tests press Cancel through it).
+    std::function<void(PrintStatusWindow&)> printStatusShown;
 
     // The thermal recorder and the port it prints on: by default the ppdev
     // device of its port address; UseRecorderPort names another (an emulated
@@ -58,6 +62,9 @@ public:
     EchoViewWidget& View() { return *m_pView; }
     CReplotraView& Core() { return *m_pCore; }
     QtHost& Host() { return m_host; }
+    // The printer of File Print and Print Setup, kept between jobs.
+    QPrinter& Printer() { return *m_pPrinter; }
+    bool JobRunning() const { return m_bJobRunning; }
     const Profile& Settings() const { return m_profile; }
     DataWindow* Window(DataWindowKind kind) const { return m_windows[static_cast<std::size_t>(kind)]; }
 
@@ -73,6 +80,8 @@ private:
     ParallelPort* RecorderPort();
     void RecorderSetup();
     void SendData();
+    void PrintDataSet();
+    void PrintSetup();
 
     QtHost m_host{kReplotraTitle};
     Profile m_profile;
@@ -88,6 +97,8 @@ private:
     // A job runs: every command waits (only the status window's Cancel works).
     bool m_bJobRunning = false;
     std::array<QPointer<DataWindow>, kDataWindowCount> m_windows{};
+    std::unique_ptr<QPrinter> m_pPrinter;
+    std::unique_ptr<QObject> m_pCloseGuard;
     bool m_bFilling = false;
     bool m_bShutDown = false;
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -169,6 +171,23 @@ TEST_F(VmbDataSetTest, EveryPingReadsBackAsWrittenWithItsSelector) {
     }
     EXPECT_EQ(got[2].selector, 1);  // record 102, HF only
     EXPECT_EQ(got[7].selector, 2);  // record 107, LF only
+}
+
+TEST_F(VmbDataSetTest, AFilesIndexAloneGivesRecordAndFixNumbersAndAMissingFileFails) {
+    MakeStandardLine();
+    line.Write();
+    ASSERT_TRUE(OpenAndScan());
+    std::vector<std::string> seen;
+    ASSERT_TRUE(reader.ReadFileIndex(0, [&](int ping, const VmbIndexEntry& e) {
+        seen.push_back(std::to_string(ping) + ":" + std::to_string(e.recordNumber) + "/" +
+                       std::to_string(e.eventNumber));
+    }));
+    // Fix 7 (source 2) is kept; source 5's number 8 is not a fix.
+    EXPECT_EQ(seen, (std::vector<std::string>{"0:100/0", "1:101/7", "2:102/0", "3:103/0", "4:104/0"}));
+    EXPECT_FALSE(reader.ReadFileIndex(3, [](int, const VmbIndexEntry&) {}));
+    std::remove(line.FilePath(2).c_str());
+    EXPECT_FALSE(reader.ReadFileIndex(2, [](int, const VmbIndexEntry&) {}));
+    EXPECT_EQ(messages.messages.size(), 1u);
 }
 
 TEST_F(VmbDataSetTest, RangesReachingPastTheLastPingStopThere) {
