@@ -40,7 +40,7 @@ int BaudOf(speed_t s) {
 }  // namespace
 
 PtyCom3::PtyCom3(SimulatedSounder& sounder, PtyCom3Options options)
-    : m_sounder(sounder), m_options(std::move(options)), m_paced(m_options.paced),
+    : m_options(std::move(options)), m_paced(m_options.paced),
       m_interpreter(sounder, m_options.module) {}
 
 PtyCom3::~PtyCom3() { Stop(); }

@@ -66,7 +66,6 @@ private:
     // Writes what is due of the pending answer.
     FlushResult Flush();
 
-    SimulatedSounder& m_sounder;
     PtyCom3Options m_options;
     std::atomic<bool> m_paced;
     mutable std::mutex m_mutex;  // the interpreter, the pending output and the counters
