@@ -83,6 +83,7 @@ private:
     bool m_refusalPending = false;
     std::string m_line;
     bool m_lineOverlong = false;
+    std::uint64_t m_powerCycles;  // the sounder's count when last looked at
 };
 
 }  // namespace velmora::sim

@@ -391,6 +391,7 @@ bool SimulatedSounder::InjectEvent(std::uint8_t source, std::string_view text) {
 void SimulatedSounder::PowerCycle() {
     std::lock_guard lock(m_mutex);
     m_firmware.PowerCycle();
+    ++m_counters.powerCycles;
     m_events.Clear();
     m_engine.Reset();
     m_counters.pingReady = false;
