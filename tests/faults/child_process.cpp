@@ -9,6 +9,8 @@
 #include <thread>
 #include <unistd.h>
 
+extern char** environ;
+
 namespace velmora::test {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ChildOptions& options) : m_options(options) {
@@ -16,6 +18,18 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ChildOpti
     std::vector<char*> args;
     for (auto& a : copy) args.push_back(a.data());
     args.push_back(nullptr);
+    // The environment is made before the fork: the child only execs.
+    std::vector<std::string> environment = options.environment;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const auto& given : options.environment) replaced = replaced || given.rfind(name, 0) == 0;
+        if (!replaced) environment.push_back(entry);
+    }
+    std::vector<char*> envp;
+    for (auto& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
     const int out = ::open(options.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int err = ::open(options.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out < 0 || err < 0) {
@@ -35,7 +49,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ChildOpti
             const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
-        ::execv(args[0], args.data());
+        ::execve(args[0], args.data(), envp.data());
         ::_exit(127);
     }
     ::close(out);

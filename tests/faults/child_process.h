@@ -18,6 +18,8 @@ struct ChildOptions {
     // RLIMIT_FSIZE in the child with SIGXFSZ ignored: a write past the limit
     // fails with EFBIG, as on a full disk, instead of killing the program.
     std::optional<std::uint64_t> fileSizeLimit;
+    // NAME=VALUE entries added to (or replacing those of) the test's environment.
+    std::vector<std::string> environment;
 };
 
 class ChildProcess {

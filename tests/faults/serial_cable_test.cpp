@@ -47,7 +47,7 @@ protected:
     };
     Run Program(const std::string& program, std::vector<std::string> args) {
         args.insert(args.begin(), program);
-        const ChildOptions options{m_dir.file("out"), m_dir.file("err"), {}};
+        const ChildOptions options{m_dir.file("out"), m_dir.file("err"), {}, {}};
         ChildProcess child(args, options);
         Run run;
         run.status = child.Wait(90s);
