@@ -110,6 +110,9 @@ TEST_F(BathyraFaults, SounderGoesSilentMidLineAndAnswersAgain) {
     const auto status = bathyra.Wait(120s);
     ASSERT_TRUE(status) << "bathyra did not end after SIGTERM\n" << bathyra.Err();
     EXPECT_EQ(*status, 0) << bathyra.Err();
+    const std::string err = bathyra.Err();
+    const auto first = err.find("The echosounder does not answer.");
+    EXPECT_EQ(err.find("The echosounder does not answer.", first + 1), std::string::npos) << "shown more than once\n" << err;
     ExpectLinesReadable();
     EXPECT_EQ(Control(fd.get(), "quit"), "ok bye");
     EXPECT_EQ(sounder.Wait(30s), 0);
