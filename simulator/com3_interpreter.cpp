@@ -34,7 +34,7 @@ int TwoDigits(std::string_view text, std::size_t at) {
 }  // namespace
 
 Com3Interpreter::Com3Interpreter(SimulatedSounder& sounder, ProcessorModule module)
-    : m_sounder(sounder), m_module(module), m_sentences(sounder), m_powerCycles(sounder.Counters().powerCycles) {}
+    : m_sounder(sounder), m_module(module), m_sentences(sounder) {}
 
 Com3Settings Com3Interpreter::Settings() {
     if (m_module == ProcessorModule::Printer) return {38400, false};
@@ -45,7 +45,8 @@ void Com3Interpreter::Feed(std::uint8_t byte, std::string& out) {
     // Switched off and on since the last byte: the module runs its firmware
     // again, whatever its boot monitor was doing.
     const std::uint64_t cycles = m_sounder.Counters().powerCycles;
-    if (cycles != m_powerCycles) {
+    if (!m_powerCycles) m_powerCycles = cycles;
+    if (cycles != *m_powerCycles) {
         m_powerCycles = cycles;
         m_mode = Mode::Running;
         m_refusalPending = false;

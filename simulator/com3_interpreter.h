@@ -83,7 +83,7 @@ private:
     bool m_refusalPending = false;
     std::string m_line;
     bool m_lineOverlong = false;
-    std::uint64_t m_powerCycles;  // the sounder's count when last looked at
+    std::optional<std::uint64_t> m_powerCycles;  // the sounder's count at the last byte
 };
 
 }  // namespace velmora::sim
