@@ -54,54 +54,7 @@ public:
     }
 
 private:
-    void Answer() {
-        ScsiWireRequest req;
-        const ScsiWireError error = DecodeScsiWireRequest(m_payload, req);
-        if (error != ScsiWireError::None) {
-            ++m_stats.malformed;
-            EncodeErrorReply(m_frame, error);
-            return;
-        }
-        ++m_stats.requests;
-        // Models are told about targets 0..7 only.
-        const bool validTarget = req.target < kScsiTargetsPerAdapter;
-        switch (req.message) {
-        case ScsiWireMessage::BusInfo:
-            EncodeBusInfoReply(m_frame, m_bus.AdapterCount());
-            break;
-        case ScsiWireMessage::DeviceType:
-            EncodeDeviceTypeReply(m_frame,
-                                  validTarget ? m_bus.DeviceType(req.adapter, req.target) : kScsiDeviceTypeNone);
-            break;
-        case ScsiWireMessage::Reset:
-            EncodeResetReply(m_frame, validTarget ? m_bus.ResetDevice(req.adapter, req.target, {})
-                                                  : ScsiSelectionTimeout());
-            break;
-        case ScsiWireMessage::Execute:
-            Execute(req, validTarget);
-            break;
-        default:
-            EncodeErrorReply(m_frame, ScsiWireError::UnknownMessage);
-            break;
-        }
-    }
-
-    void Execute(const ScsiWireRequest& req, bool validTarget) {
-        m_data.assign(req.dataLength, 0);
-        if (req.direction == ScsiDirection::Out) std::copy(req.outData.begin(), req.outData.end(), m_data.begin());
-        ScsiCommand command;
-        command.cdb = std::span<const std::uint8_t>(req.cdb.data(), req.cdbLength);
-        command.direction = req.direction;
-        command.data = m_data;
-        ScsiResult result = validTarget ? m_bus.Execute(req.adapter, req.target, command, std::stop_token{})
-                                        : ScsiSelectionTimeout();
-        // A model's counts are not trusted past the buffer it was given.
-        result.transferred = std::min<std::uint32_t>(result.transferred, req.dataLength);
-        result.senseLength = std::min<std::uint8_t>(result.senseLength, kScsiMaxSenseLength);
-        std::span<const std::uint8_t> inData;
-        if (req.direction == ScsiDirection::In) inData = std::span<const std::uint8_t>(m_data).first(result.transferred);
-        EncodeExecuteReply(m_frame, result, inData);
-    }
+    void Answer() { AnswerScsiWireRequest(m_bus, m_payload, m_data, m_frame, m_stats); }
 
     ScsiBusModel& m_bus;
     const std::atomic<bool>& m_stop;
@@ -113,6 +66,51 @@ private:
 };
 
 }  // namespace
+
+void AnswerScsiWireRequest(ScsiBusModel& bus, std::span<const std::uint8_t> payload, std::vector<std::uint8_t>& data,
+                           std::vector<std::uint8_t>& frame, ScsiServeStats& stats) {
+    ScsiWireRequest req;
+    const ScsiWireError error = DecodeScsiWireRequest(payload, req);
+    if (error != ScsiWireError::None) {
+        ++stats.malformed;
+        EncodeErrorReply(frame, error);
+        return;
+    }
+    ++stats.requests;
+    // Models are told about targets 0..7 only.
+    const bool validTarget = req.target < kScsiTargetsPerAdapter;
+    switch (req.message) {
+    case ScsiWireMessage::BusInfo:
+        EncodeBusInfoReply(frame, bus.AdapterCount());
+        break;
+    case ScsiWireMessage::DeviceType:
+        EncodeDeviceTypeReply(frame, validTarget ? bus.DeviceType(req.adapter, req.target) : kScsiDeviceTypeNone);
+        break;
+    case ScsiWireMessage::Reset:
+        EncodeResetReply(frame, validTarget ? bus.ResetDevice(req.adapter, req.target, {}) : ScsiSelectionTimeout());
+        break;
+    case ScsiWireMessage::Execute: {
+        data.assign(req.dataLength, 0);
+        if (req.direction == ScsiDirection::Out) std::copy(req.outData.begin(), req.outData.end(), data.begin());
+        ScsiCommand command;
+        command.cdb = std::span<const std::uint8_t>(req.cdb.data(), req.cdbLength);
+        command.direction = req.direction;
+        command.data = data;
+        ScsiResult result = validTarget ? bus.Execute(req.adapter, req.target, command, std::stop_token{})
+                                        : ScsiSelectionTimeout();
+        // A model's counts are not trusted past the buffer it was given.
+        result.transferred = std::min<std::uint32_t>(result.transferred, req.dataLength);
+        result.senseLength = std::min<std::uint8_t>(result.senseLength, kScsiMaxSenseLength);
+        std::span<const std::uint8_t> inData;
+        if (req.direction == ScsiDirection::In) inData = std::span<const std::uint8_t>(data).first(result.transferred);
+        EncodeExecuteReply(frame, result, inData);
+        break;
+    }
+    default:
+        EncodeErrorReply(frame, ScsiWireError::UnknownMessage);
+        break;
+    }
+}
 
 ScsiServeStats ServeScsiBusModel(ScsiBusModel& bus, int listenFd, const std::atomic<bool>& stop) {
     ScsiServeStats stats;

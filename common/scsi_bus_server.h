@@ -9,7 +9,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -22,6 +24,13 @@ struct ScsiServeStats {
 
 // How long the rest of a frame may take once its length has arrived.
 inline constexpr int kScsiWireFrameBodyTimeoutMs = 10000;
+
+// Answers one request frame's payload into `frame` (the reply frame, prefix
+// included): a malformed payload gets an error frame and never reaches the
+// bus. `data` is the transfer buffer, kept by the caller so that its capacity
+// is reused.
+void AnswerScsiWireRequest(ScsiBusModel& bus, std::span<const std::uint8_t> payload, std::vector<std::uint8_t>& data,
+                           std::vector<std::uint8_t>& frame, ScsiServeStats& stats);
 
 // Serves clients on a listening socket until `stop` becomes true (looked at
 // every kIoPollTickMs while idle or waiting for a request; a command being

@@ -45,6 +45,17 @@ Com3Settings Com3Interpreter::Settings() {
 }
 
 void Com3Interpreter::Feed(std::uint8_t byte, std::string& out) {
+    // Switched off and on since the last byte: the module runs its firmware
+    // again, whatever its boot monitor was doing.
+    const std::uint64_t cycles = m_sounder.Counters().powerCycles;
+    if (!m_powerCycles) m_powerCycles = cycles;
+    if (cycles != *m_powerCycles) {
+        m_powerCycles = cycles;
+        m_mode = Mode::Running;
+        m_refusalPending = false;
+        m_line.clear();
+        m_lineOverlong = false;
+    }
     if (m_faults.silent) return;
     if (byte == kEsc) {
         m_line.clear();

@@ -88,6 +88,7 @@ private:
     bool m_refusalPending = false;
     std::string m_line;
     bool m_lineOverlong = false;
+    std::optional<std::uint64_t> m_powerCycles;  // the sounder's count at the last byte
 };
 
 }  // namespace velmora::sim

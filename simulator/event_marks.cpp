@@ -1,7 +1,6 @@
 #include "simulator/event_marks.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace velmora::sim {
 
@@ -16,7 +15,7 @@ bool EventMarks::Inject(std::uint8_t source, std::string_view text) {
     if (SourceCarriesText(source)) {
         // The text ends at its first 0, as the record stores it.
         text = text.substr(0, std::min(text.find('\0'), kMaxEventText));
-        std::memcpy(mark.text.data(), text.data(), text.size());
+        std::copy_n(text.begin(), text.size(), mark.text.begin());  // an empty text may have no data at all
         mark.textLength = static_cast<std::uint8_t>(text.size());
     }
     ++m_count;

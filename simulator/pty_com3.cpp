@@ -40,7 +40,7 @@ int BaudOf(speed_t s) {
 }  // namespace
 
 PtyCom3::PtyCom3(SimulatedSounder& sounder, PtyCom3Options options)
-    : m_sounder(sounder), m_options(std::move(options)), m_paced(m_options.paced),
+    : m_options(std::move(options)), m_paced(m_options.paced),
       m_interpreter(sounder, m_options.module) {}
 
 PtyCom3::~PtyCom3() { Stop(); }
@@ -92,6 +92,7 @@ bool PtyCom3::Start(std::string& error) {
         }
     }
     m_stop = false;
+    m_pulled = false;
     m_thread = std::thread([this] { Run(); });
     return true;
 }
@@ -119,6 +120,11 @@ void PtyCom3::SetFaults(SerialFaults faults) {
 void PtyCom3::SetPulseNames(bool lf, std::vector<std::string> names) {
     std::lock_guard lock(m_mutex);
     m_interpreter.Sentences().SetPulseNames(lf, std::move(names));
+}
+
+void PtyCom3::PullCableAfter(std::uint64_t bytesIn) {
+    std::lock_guard lock(m_mutex);
+    m_pullAfter = bytesIn;
 }
 
 PtyCom3Counters PtyCom3::Counters() const {
@@ -157,6 +163,11 @@ void PtyCom3::Take(const std::uint8_t* bytes, std::size_t n) {
     // that byte is in.
     m_lastArrivalUs = std::max(m_lastArrivalUs, NowUs());
     for (std::size_t i = 0; i < n; ++i) {
+        if (m_pullAfter && m_counters.bytesIn >= *m_pullAfter) {
+            m_pullAfter.reset();
+            m_pulled = true;
+            return;
+        }
         m_lastArrivalUs += charUs;
         const std::size_t before = m_pending.size();
         ++m_counters.bytesIn;
@@ -202,6 +213,13 @@ PtyCom3::FlushResult PtyCom3::Flush() {
 void PtyCom3::Run() {
     std::uint8_t buffer[256];
     while (!m_stop) {
+        if (m_pulled) {
+            // The PC side sees a hang-up once the master is gone.
+            ::close(m_master);
+            ::close(m_slave);
+            m_master = m_slave = -1;
+            return;
+        }
         const FlushResult flushed = Flush();
         pollfd p{m_master, POLLIN, 0};
         int timeoutMs = 20;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,6 +56,12 @@ public:
     void SetFaults(SerialFaults faults);
     void SetPulseNames(bool lf, std::vector<std::string> names);
     void SetPaced(bool paced) { m_paced = paced; }
+    // The cable is pulled once `bytesIn` bytes (counted from the start) were
+    // taken from the PC: nothing more is taken or answered and the
+    // pseudo-terminal is closed, so the PC sees a hang-up. Stop() and Start()
+    // plug a cable in again (a new pseudo-terminal behind the same symlink).
+    void PullCableAfter(std::uint64_t bytesIn);
+    bool CablePulled() const { return m_pulled; }
     PtyCom3Counters Counters() const;
     bool InBootMonitor();
     // The printer module's running firmware version.
@@ -68,7 +75,6 @@ private:
     // Writes what is due of the pending answer.
     FlushResult Flush();
 
-    SimulatedSounder& m_sounder;
     PtyCom3Options m_options;
     std::atomic<bool> m_paced;
     mutable std::mutex m_mutex;  // the interpreter, the pending output and the counters
@@ -79,6 +85,8 @@ private:
     int m_slave = -1;  // held open so the line and its settings outlive the PC's opens
     std::string m_slavePath;
     std::atomic<bool> m_stop{false};
+    std::optional<std::uint64_t> m_pullAfter;  // guarded by m_mutex
+    std::atomic<bool> m_pulled{false};
     std::thread m_thread;
     std::int64_t m_nextSlotUs = 0;     // when the next paced output byte has had its wire time
     // Where each pending answer begins (counted over all bytes ever queued)

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 namespace velmora::sim {
 
@@ -221,7 +220,7 @@ RecordRead SimulatedSounder::ReadPingRecord(std::span<std::uint8_t> out) {
     read.available = true;
     read.length = record.size();
     read.copied = std::min(out.size(), record.size());
-    std::memcpy(out.data(), record.data(), read.copied);
+    std::copy_n(record.begin(), read.copied, out.begin());  // a length-0 read has no buffer at all
     if (m_counters.pingReady) ++m_counters.pingsRead;
     m_counters.pingReady = false;
     m_hfCarrierReady = m_lfCarrierReady = false;
@@ -235,7 +234,7 @@ RecordRead SimulatedSounder::ReadCarrier(bool lf, std::span<std::uint8_t> out) {
     read.available = m_recordExists && !record.empty();
     read.length = record.size();
     read.copied = std::min(out.size(), record.size());
-    std::memcpy(out.data(), record.data(), read.copied);
+    std::copy_n(record.begin(), read.copied, out.begin());
     return read;
 }
 
@@ -391,6 +390,7 @@ bool SimulatedSounder::InjectEvent(std::uint8_t source, std::string_view text) {
 void SimulatedSounder::PowerCycle() {
     std::lock_guard lock(m_mutex);
     m_firmware.PowerCycle();
+    ++m_counters.powerCycles;
     m_events.Clear();
     m_engine.Reset();
     m_counters.pingReady = false;

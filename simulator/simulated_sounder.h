@@ -52,6 +52,7 @@ struct SounderCounters {
     bool blockAChanged = false;
     bool blockBChanged = false;
     bool controlRestored = false;    // restore control received
+    std::uint64_t powerCycles = 0;   // times switched off and on
     std::int64_t timeMs = 0;         // the sounder's time base
     double pingIntervalMs = 0;
 };

@@ -160,6 +160,20 @@ void CAspiSubs::InitExecBlock() {
     StoreU32LE(m_ExecSrb.data() + srb_exec::SRB_PostProc, m_EventHandle);
 }
 
+bool CAspiSubs::LastWaitTimedOut() const { return m_LastWaitResult == kWaitTimeout; }
+
+bool CAspiSubs::IsFirmwareOperation(Command command, const std::array<std::uint8_t, 6>& cdb) {
+    if (command != Command::SendVmr) return false;
+    switch (cdb[2]) {
+    case block_type::kProgramTx:
+    case block_type::kTagStart:
+    case block_type::kTagEnd:
+    case block_type::kProgramPs:
+    case block_type::kInitializeNvm: return true;
+    default: return false;
+    }
+}
+
 bool CAspiSubs::EndOutstandingExec() {
     if (m_ExecSRBPending != 0 && ExecStatus() == SS_PENDING) AbortExecSRB();
     if (ExecStatus() == SS_PENDING && m_ExecSRBPending != 0) return false;
@@ -179,6 +193,7 @@ void CAspiSubs::Execute(Command command, std::uint8_t flags, std::span<std::uint
     // The block must not be written while the manager may still complete it;
     // a command that would not stop leaves the new one refused as busy.
     if (!EndOutstandingExec()) {
+        m_LastWaitResult = kWaitTimeout;  // the device still has not answered the last one
         m_LastAspiStatus = SS_ASPI_IS_BUSY;
         m_host.ShowMessage(ErrorMessage(command), MessageIcon::Error);
         ShowAspiError(m_LastAspiStatus);
@@ -186,6 +201,7 @@ void CAspiSubs::Execute(Command command, std::uint8_t flags, std::span<std::uint
     }
 
     // 1-2. Common initialisation, then the command's own settings.
+    m_LastWaitResult = 0;
     InitExecBlock();
     const std::uint32_t bufLen = std::min<std::uint32_t>(length, static_cast<std::uint32_t>(buffer.size()));
     m_ExecSrb[srb::SRB_Flags] = bufLen > 0 ? flags : kFlagsNoData;
@@ -200,7 +216,9 @@ void CAspiSubs::Execute(Command command, std::uint8_t flags, std::span<std::uint
     m_ExecSRBPending = 1;
     m_LastAspiStatus = m_manager.SendASPI32Command(m_ExecSrb);
     if (m_LastAspiStatus != SS_ASPI_IS_BUSY && ExecStatus() == SS_PENDING) {
-        m_LastWaitResult = m_pCompletionEvent ? m_pCompletionEvent->Wait(m_CompletionWaitMs) : kWaitTimeout;
+        const std::uint32_t waitMs = IsFirmwareOperation(command, cdb) ? m_CompletionWaitMs
+                                                                       : std::min(m_AnswerWaitMs, m_CompletionWaitMs);
+        m_LastWaitResult = m_pCompletionEvent ? m_pCompletionEvent->Wait(waitMs) : kWaitTimeout;
         if (command == Command::TestUnitReady && m_pCompletionEvent) m_pCompletionEvent->Reset();
     } else {
         // 6. Rejected at once.

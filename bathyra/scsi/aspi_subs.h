@@ -26,8 +26,15 @@ namespace velmora {
 
 class CAspiSubs {
 public:
-    // The longest wait for a command's completion event.
+    // The longest wait for a command's completion event: the firmware
+    // operations (tag start and end, Program Tx and PS, Initialize NVM), which
+    // may write flash memory for a long time.
     static constexpr std::uint32_t kCompletionWaitMs = 1'000'000;
+    // The longest wait for every other command, which a sounder answers at
+    // once: a sounder gone silent is noticed within this time (the command is
+    // then taken as finished, still pending, and aborted before the next one)
+    // instead of holding the program for the whole completion wait.
+    static constexpr std::uint32_t kAnswerWaitMs = 10'000;
     // The device-type table covers this many adapters; further adapters are not scanned.
     static constexpr std::uint8_t kMaxAdapters = 8;
     static constexpr std::uint8_t kTargets = 8;
@@ -94,9 +101,14 @@ public:
 
     // Tests shorten the completion wait to see an outstanding command.
     void SetCompletionWaitMs(std::uint32_t ms) { m_CompletionWaitMs = ms; }
+    void SetAnswerWaitMs(std::uint32_t ms) { m_AnswerWaitMs = ms; }
+    // The last command's wait ended with the command still running.
+    bool LastWaitTimedOut() const;
 
 private:
     enum class Command { Inquiry, RequestSense, TestUnitReady, ReceiveVmr, SendVmr };
+    // The commands that get the whole completion wait.
+    static bool IsFirmwareOperation(Command command, const std::array<std::uint8_t, 6>& cdb);
     struct Registration {
         const std::uint8_t* data = nullptr;
         std::size_t size = 0;
@@ -142,6 +154,7 @@ private:
     std::array<char, 9> m_VendorId{};
     std::array<char, 17> m_ProductId{};
     std::uint32_t m_CompletionWaitMs = kCompletionWaitMs;
+    std::uint32_t m_AnswerWaitMs = kAnswerWaitMs;
 
     std::array<Registration, 24> m_Registrations{};
     std::uint64_t m_RegistrationClock = 0;

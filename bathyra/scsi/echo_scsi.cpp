@@ -109,8 +109,18 @@ void CEchoScsi::ProcessSounderRequests() {
     m_Busy = false;
 }
 
+void CEchoScsi::NoteSilence() {
+    if (!m_aspi.LastWaitTimedOut()) {
+        m_SounderSilent = false;
+        return;
+    }
+    if (!m_SounderSilent) m_host.ShowMessage(kSounderSilent, MessageIcon::Warning);
+    m_SounderSilent = true;
+}
+
 void CEchoScsi::PollSounder() {
     ReadSounderStatus();
+    NoteSilence();
     const SounderStatus status = DecodeStatusBlock(m_blocks.status);
     if (status.parmsAChanged) m_Requests.exchangeA = true;
     if (status.parmsBChanged) m_Requests.exchangeB = true;
@@ -150,6 +160,7 @@ void CEchoScsi::PollSounder() {
     }
     m_data.SetAnnouncedPingLength(status.pingLength);
     ReadPingRecord(status.pingLength);
+    NoteSilence();
     if (m_aspi.ExecStatus() != SS_COMP) {
         ++m_Counters.failedPingReads;
         m_flags.lfCarrierReady = false;

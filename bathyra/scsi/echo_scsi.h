@@ -112,6 +112,11 @@ public:
     static constexpr std::string_view kNoSounderFound = "No echosounder found";
     static constexpr std::string_view kNoIdResponse = "Echosounder detected: failed to respond to ID request";
     static constexpr std::string_view kTagFirstLineError = "Unable to read 1'st line of tag file";
+    // Shown once when a poll finds the sounder silent (no answer within the
+    // request layer's answer wait); polling goes on, and a sounder that
+    // answers again is served as before.
+    static constexpr std::string_view kSounderSilent =
+        "The echosounder does not answer.\nCheck its power and the SCSI cable; polling goes on.";
     // A tag line the sounder did not take: the download stops there, so that
     // a partial image is never followed by the end of the download.
     static constexpr std::string_view kTagLineFailed =
@@ -136,6 +141,8 @@ public:
     // Block transfers.
     void ReadPingRecord(std::uint16_t length);
     void ReadSounderStatus();
+    // After a poll's command: notes (and reports once) a sounder that did not answer.
+    void NoteSilence();
     void SendProgramTx();
     void SendTagLine(std::span<std::uint8_t> line);
     void SendTagStart();
@@ -159,6 +166,8 @@ public:
     const SounderRequests& Requests() const { return m_Requests; }
     bool AspiReady() const { return m_AspiReady; }
     bool SounderFound() const { return m_SounderFound; }
+    // The last poll found the sounder silent.
+    bool SounderSilent() const { return m_SounderSilent; }
     bool Busy() const { return m_Busy; }
     bool RestoreDone() const { return m_RestoreDone; }
     SounderResult ResultCode() const { return m_ResultCode; }
@@ -181,6 +190,7 @@ private:
 
     bool m_AspiReady = false;
     bool m_SounderFound = false;
+    bool m_SounderSilent = false;
     bool m_Busy = false;
     bool m_RestoreDone = false;
     bool m_LastDownloadComplete = false;

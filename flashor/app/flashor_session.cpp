@@ -30,7 +30,11 @@ int RunFlashorSession(const FlashorOptions& options, Host& host, std::FILE* out,
             if (!line.empty()) std::fprintf(out, "%s\n", line.c_str());
         }
         return 0;
-    case FlashorAction::Download: return core.DownloadTag(options.file) ? 0 : 1;
+    case FlashorAction::Download:
+        if (core.DownloadTag(options.file)) return 0;
+        // A pulled cable ends the download like any other failure; say which it was.
+        if (core.Port().LinkLost()) std::fprintf(err, "flashor: the serial link was lost\n");
+        return 1;
     case FlashorAction::InitNvm:
     case FlashorAction::ProgramPs:
     case FlashorAction::ProgramTx: {

@@ -120,6 +120,16 @@ bool AspiManager::RunQueuedCommandFor(CompletionEvent& event) {
         return true;
     }
     // Not next in line (or already taken): the worker runs it in order, at once.
+    HandQueuedLocked(event);
+    return false;
+}
+
+void AspiManager::HandQueuedCommandFor(CompletionEvent& event) {
+    std::lock_guard lock(m_mutex);
+    if (!m_shuttingDown) HandQueuedLocked(event);
+}
+
+void AspiManager::HandQueuedLocked(CompletionEvent& event) {
     bool handed = false;
     for (Request& r : m_requests) {
         if (r.state == SlotState::Queued && m_registry.Event(r.eventHandle) == &event) {
@@ -128,7 +138,6 @@ bool AspiManager::RunQueuedCommandFor(CompletionEvent& event) {
         }
     }
     if (handed) m_queued.notify_one();
-    return false;
 }
 
 std::uint8_t AspiManager::HaInquiry(std::span<std::uint8_t> srb) {

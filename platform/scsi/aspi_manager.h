@@ -83,6 +83,7 @@ public:
     // thread when it signals `event` and no request is running; otherwise
     // hands the event's queued requests to the worker at once.
     bool RunQueuedCommandFor(CompletionEvent& event) override;
+    void HandQueuedCommandFor(CompletionEvent& event) override;
 
 private:
     enum class SlotState : std::uint8_t { Free, Queued, Running };
@@ -120,6 +121,8 @@ private:
     bool BlockInFlightLocked(const std::uint8_t* block) const;
     Request* FreeSlotLocked();
     Request* OldestQueuedLocked();
+    // Makes the queued commands that signal `event` due for the worker now.
+    void HandQueuedLocked(CompletionEvent& event);
     bool AnyRunningLocked() const;
     std::uint8_t Enqueue(Request& request, std::span<std::uint8_t> srb);
     void CompleteLocked(Request& request, const ScsiResult& result, bool aborted);

@@ -20,13 +20,17 @@ void CompletionEvent::Reset() {
 std::uint32_t CompletionEvent::Wait(std::uint32_t timeoutMs) {
     const auto start = std::chrono::steady_clock::now();
     std::unique_lock lock(m_mutex);
-    if (!m_signalled && m_helper != nullptr && timeoutMs >= kHelpMinWaitMs) {
+    if (!m_signalled && m_helper != nullptr) {
         // The helper signals this event (under its own lock, then ours), so
         // ours is not held while it runs.
         Helper* helper = m_helper;
         ++m_helping;
         lock.unlock();
-        (void)helper->RunQueuedCommandFor(*this);
+        if (timeoutMs >= kHelpMinWaitMs) {
+            (void)helper->RunQueuedCommandFor(*this);
+        } else {
+            helper->HandQueuedCommandFor(*this);
+        }
         lock.lock();
         if (--m_helping == 0) m_helpEnded.notify_all();
     }

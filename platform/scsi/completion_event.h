@@ -27,12 +27,16 @@ public:
         // Runs the queued command that signals `event` when it is next in
         // line and no other thread has taken it; false when it did nothing.
         virtual bool RunQueuedCommandFor(CompletionEvent& event) = 0;
+        // Gives the queued command that signals `event` to the worker at
+        // once: its waiter will not run it (the wait is too short to).
+        virtual void HandQueuedCommandFor(CompletionEvent& event) = 0;
     };
 
     // The shortest wait that lets a helper run the command on the waiting
     // thread: twice the longest a device command may take (the 60 s SG_IO
     // time-out), so that such a wait never times out merely because the
-    // command ran here. Shorter waits sleep and leave the command to the worker.
+    // command ran here. Shorter waits hand the command to the worker at once
+    // and sleep.
     static constexpr std::uint32_t kHelpMinWaitMs = 120'000;
 
     void Set();

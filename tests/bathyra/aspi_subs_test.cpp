@@ -173,6 +173,28 @@ TEST_F(AspiSubsTest, ACommandOutlivingItsWaitStaysPendingUntilAborted) {
     bus.Release();
 }
 
+TEST_F(AspiSubsTest, OnlyFirmwareOperationsGetTheWholeCompletionWait) {
+    ASSERT_EQ(aspi->InitializeASPI(), 1);
+    aspi->SetCurrentDevice(1, 5);
+    aspi->SetAnswerWaitMs(20);
+    bus.SetDelay(300ms);
+    // A poll: the silent sounder is noticed after the answer wait.
+    std::array<std::uint8_t, 11> status{};
+    aspi->SendSCSIReceiveVMRCommand(11, status, 2);
+    EXPECT_TRUE(aspi->LastWaitTimedOut());
+    EXPECT_EQ(aspi->ExecSRBPending(), 1u);
+    // Program PS may write flash for long: it is waited for.
+    std::array<std::uint8_t, 1> none{};
+    aspi->SendSCSISendVMRCommand(0, none, 7);
+    EXPECT_FALSE(aspi->LastWaitTimedOut());
+    EXPECT_EQ(aspi->ExecStatus(), SS_COMP);
+    EXPECT_EQ(aspi->ExecSRBPending(), 0u);
+    bus.SetDelay(0ms);
+    aspi->SendSCSIReceiveVMRCommand(11, status, 2);
+    EXPECT_FALSE(aspi->LastWaitTimedOut());
+    EXPECT_EQ(aspi->ExecStatus(), SS_COMP);
+}
+
 TEST_F(AspiSubsTest, TheNextCommandEndsAnOutstandingOneBeforeReusingTheBlock) {
     ASSERT_EQ(aspi->InitializeASPI(), 1);
     aspi->SetCurrentDevice(1, 5);

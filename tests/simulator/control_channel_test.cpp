@@ -53,6 +53,7 @@ TEST_F(ControlChannelTest, CommandsAndTheirReplies) {
         {"key slew-up", "ok PingerSlewUp 0"},
         {"key nothing", "error: no key 'nothing'"},
         {"event 2 \"LINE 4\"", "ok event 2"},
+        {"event 2", "ok event 2"},  // a source that carries a text, given none
         {"event 1 \"text\"", "error: only sources 2 and 5 carry a text"},
         {"event 6", "error: event sources 1 to 5 (6 is the fix-mark command)"},
         {"event 5 \"unterminated", "error: unterminated quote"},

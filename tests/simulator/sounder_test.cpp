@@ -105,6 +105,21 @@ TEST_F(SounderTest, StatusAnnouncesTheRecordAndCarrierLengths) {
     EXPECT_FALSE(Sounder().Counters().pingReady);
 }
 
+// A zero-length read (ReceiveVMR with length 0 reaches the sounder with no
+// buffer at all) copies nothing and still reports the record.
+TEST_F(SounderTest, RecordReadsIntoNoBuffer) {
+    (void)Status();
+    for (const bool lf : {false, true}) {
+        const RecordRead read = Sounder().ReadCarrier(lf, {});
+        EXPECT_TRUE(read.available);
+        EXPECT_EQ(read.copied, 0u);
+        EXPECT_GT(read.length, 0u);
+    }
+    const RecordRead read = Sounder().ReadPingRecord({});
+    EXPECT_EQ(read.copied, 0u);
+    EXPECT_EQ(read.length, 52u + 2 + 2 * 1624);
+}
+
 TEST_F(SounderTest, CarrierFlagsFollowTheCapabilityAndTheChannels) {
     struct Case {
         const char* what;
