@@ -195,9 +195,9 @@ private:
     ScsiBusModel& m_bus;
 };
 
-TEST_F(AspiManagerTest, ALongWaitRunsItsCommandOnTheWaitingThread) {
-    // The worker would leave the request alone for an hour: only the waiter
-    // can have run it. A short wait does not run it and times out.
+TEST_F(AspiManagerTest, AShortWaitHandsItsCommandToTheWorkerAtOnce) {
+    // A wait too short to run its command (the 10 s answer wait) must not
+    // leave the request to sit out the help window: the worker runs it now.
     ThreadRecordingBus recording(bus);
     AspiManager helped(recording, std::chrono::hours(1));
     const std::uint32_t block = helped.RegisterBuffer(std::span(execBlock).first(srb_exec::kSize));
@@ -207,7 +207,23 @@ TEST_F(AspiManagerTest, ALongWaitRunsItsCommandOnTheWaitingThread) {
     ASSERT_NE(block, 0u);
     FillExecSrb(execBlock, 0, kSounderTarget, kIn, 32, data, eventId, {0x12, 0, 0, 0, 32, 0});
     ASSERT_EQ(helped.SendASPI32Command(execBlock), SS_PENDING);
-    EXPECT_EQ(waited->Wait(20), kWaitTimeout);
+    ASSERT_EQ(waited->Wait(CompletionEvent::kHelpMinWaitMs - 1), kWaitObject0);
+    EXPECT_NE(recording.ranOn.load(), std::this_thread::get_id());
+    EXPECT_EQ(LoadSrbStatus(execBlock), SS_COMP);
+}
+
+TEST_F(AspiManagerTest, ALongWaitRunsItsCommandOnTheWaitingThread) {
+    // The worker would leave the request alone for an hour: only the waiter
+    // can have run it.
+    ThreadRecordingBus recording(bus);
+    AspiManager helped(recording, std::chrono::hours(1));
+    const std::uint32_t block = helped.RegisterBuffer(std::span(execBlock).first(srb_exec::kSize));
+    const std::uint32_t data = helped.RegisterBuffer(buffer);
+    auto waited = std::make_shared<CompletionEvent>();
+    const std::uint32_t eventId = helped.RegisterEvent(waited);
+    ASSERT_NE(block, 0u);
+    FillExecSrb(execBlock, 0, kSounderTarget, kIn, 32, data, eventId, {0x12, 0, 0, 0, 32, 0});
+    ASSERT_EQ(helped.SendASPI32Command(execBlock), SS_PENDING);
     EXPECT_EQ(LoadSrbStatus(execBlock), SS_PENDING);
 
     ASSERT_EQ(waited->Wait(CompletionEvent::kHelpMinWaitMs), kWaitObject0);
