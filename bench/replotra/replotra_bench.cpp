@@ -26,11 +26,11 @@
 #include "platform/host/scripted_host.h"
 #include "replotra/core/echo_display.h"
 #include "replotra/app/headless_print.h"
+#include "replotra/core/pdf_page_device.h"
 #include "replotra/core/print_job.h"
 #include "replotra/core/replotra_view.h"
 
 #include <QGuiApplication>
-#include <QPrinter>
 
 #include <benchmark/benchmark.h>
 
@@ -266,10 +266,9 @@ void BM_PrintLineToPdf(benchmark::State& state, const Corpus* corpus) {
     const std::string pdf = corpus->folder + "/line.pdf";
     int pages = 0;
     for (auto _ : state) {
-        // The printer of `replotra --headless print`.
-        QPrinter printer(QPrinter::HighResolution);
-        SetUpPdfPrinter(printer, pdf, "001");
-        const PrintResult result = job.Print(printer, status, AnnotationItems{});
+        // The PDF device of `replotra --headless print`.
+        PdfPageDevice device(HeadlessPdfSpec(pdf, "001"));
+        const PrintResult result = job.Print(device, status, AnnotationItems{});
         if (result.outcome != PrintOutcome::Printed) Fail("the print failed");
         pages = result.pages;
     }

@@ -4,6 +4,7 @@
 // file, a fix range across files, From above every record, the stacked
 // labels at their band tops + 5, fix annotations at their pings, colours by
 // colour mode, Cancel between pages, and the display's pings left alone.
+#include "replotra/core/pdf_page_device.h"
 #include "replotra/core/print_job.h"
 
 #include "pdf_pages.h"
@@ -103,11 +104,14 @@ struct JobRig {
     std::string Pdf() const { return out.file("print.pdf"); }
     PrintResult Print(PrintOptions options) {
         job.SetOptions(options);
-        QPdfWriter writer(QString::fromStdString(Pdf()));
-        writer.setResolution(kDpi);
-        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(pageWidth, kPageHeight), QPageSize::Point),
-                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        return job.Print(writer, status, items);
+        // The program's own PDF device, which every PDF print goes through.
+        PdfDocumentSpec spec;
+        spec.path = QString::fromStdString(Pdf());
+        spec.resolution = kDpi;
+        spec.layout = QPageLayout(QPageSize(QSizeF(pageWidth, kPageHeight), QPageSize::Point),
+                                  QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+        PdfPageDevice device(spec);
+        return job.Print(device, status, items);
     }
     test::Raster Page(int page) { return test::RenderPdfPage(Pdf(), page, kDpi, out.file("page")); }
 };
