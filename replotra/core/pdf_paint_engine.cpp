@@ -47,12 +47,14 @@ QByteArray Colour(const QColor& colour) {
     return Num(c.redF()) + ' ' + Num(c.greenF()) + ' ' + Num(c.blueF());
 }
 
-// A text string in a PDF literal: Latin-1 bytes, other characters as '?'.
+// A text string in a PDF literal: Latin-1 bytes; other characters, and the
+// control codes 0x80 to 0x9F (which the font's encoding gives glyphs), as '?'.
 QByteArray LiteralString(const QString& text) {
     QByteArray out("(");
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
-        const char c = u < 256 ? static_cast<char>(u) : '?';
+        const bool printable = u < 0x80 || (u >= 0xa0 && u < 0x100);
+        const char c = printable ? static_cast<char>(u) : '?';
         if (c == '(' || c == ')' || c == '\\') out += '\\';
         out += c;
     }
