@@ -86,7 +86,12 @@ PrintResult CPrintJob::PrintPages(QPaintDevice& device, const NewPage& newPage, 
             // Every sample keeps its palette colour: no lossy image coding.
             painter.setRenderHint(QPainter::LosslessImageRendering);
             result.outcome = PrintRun(newPage, painter, status, result);
-            painter.end();
+            // A document that could not be completed (a full disk under a
+            // PDF file) is no print: said, and never reported as printed.
+            if (!painter.end() && result.outcome != PrintOutcome::Ended) {
+                m_host.ShowMessage(kDocumentEndMessage, MessageIcon::Warning);
+                result.outcome = PrintOutcome::Ended;
+            }
         }
     }
     FreeStores();

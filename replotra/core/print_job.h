@@ -32,6 +32,7 @@ namespace velmora {
 class PdfPageDevice;
 
 inline constexpr std::string_view kDocumentStartMessage = "Unable to start the print document; terminating print job.";
+inline constexpr std::string_view kDocumentEndMessage = "Unable to complete the print document; its pages may be missing.";
 inline constexpr std::string_view kPageStartMessage = "Unable to start a new page; terminating print job.";
 
 // The status window of a running job: the status line, and Cancel.
