@@ -6,7 +6,8 @@
 // rectangles, polygons and paths with solid pens and brushes; text in the
 // standard Helvetica fonts (metric-compatible with Liberation Sans, so the
 // text stands where the painter measured it). Gradients, patterns and
-// transparency are painted as their plain colour.
+// transparency are painted as their plain colour; clipping is not applied
+// (a print job never clips).
 
 #include <QByteArray>
 #include <QColor>
