@@ -13,11 +13,12 @@
 // - The peak resident memory of `replotra --headless export --csv` on the
 //   line, measured on the program itself. Target: under 100 MB.
 // - Printing a 10,000-ping line of the same pings to PDF (A4 at 300 dots per
-//   inch, stretch 1, overlayed, greyscale, grid text: 5 pages; the printer of
-//   `replotra --headless print`), against the
+//   inch, stretch 1, overlayed, greyscale, grid text: 5 pages; the own PDF
+//   device of `replotra --headless print`), against the
 //   peer: drawing the same pings into the print planes alone (every file
 //   read, expanded and filled into the 512-column planes and the job's
-//   store). Target: at most 3 times the peer.
+//   store). Target: at most 3 times the peer. BM_QtPdfEnginePrintLine prints
+//   the same pages through Qt's PDF engine, for comparison (no target).
 
 #include "bench/huffman/record_generator.h"
 #include "common/buffered_file.h"
@@ -26,6 +27,7 @@
 #include "platform/host/scripted_host.h"
 #include "replotra/core/echo_display.h"
 #include "replotra/app/headless_print.h"
+#include "replotra/core/pdf_page_device.h"
 #include "replotra/core/print_job.h"
 #include "replotra/core/replotra_view.h"
 
@@ -266,14 +268,38 @@ void BM_PrintLineToPdf(benchmark::State& state, const Corpus* corpus) {
     const std::string pdf = corpus->folder + "/line.pdf";
     int pages = 0;
     for (auto _ : state) {
-        // The printer of `replotra --headless print`.
-        QPrinter printer(QPrinter::HighResolution);
-        SetUpPdfPrinter(printer, pdf, "001");
-        const PrintResult result = job.Print(printer, status, AnnotationItems{});
+        // The PDF device of `replotra --headless print`.
+        PdfPageDevice device(HeadlessPdfSpec(pdf, "001"));
+        const PrintResult result = job.Print(device, status, AnnotationItems{});
         if (result.outcome != PrintOutcome::Printed) Fail("the print failed");
         pages = result.pages;
     }
     state.counters["pages"] = pages;
+    state.counters["pdf_MB"] = static_cast<double>(std::filesystem::file_size(pdf)) / 1e6;
+}
+
+// The same print through Qt's PDF engine (the way PDF files were written
+// before the own device): the figure the device is measured against.
+void BM_QtPdfEnginePrintLine(benchmark::State& state, const Corpus* corpus) {
+    ScriptedHost host;
+    CPingStore store;
+    CPingImages images;
+    CDataSetReader reader(host, store, images);
+    if (!reader.OpenDataSet(corpus->files.front().path) || !reader.ScanDataSet()) Fail("cannot open the line");
+    CPrintJob job(host, reader, images);
+    SilentStatus status;
+    const std::string pdf = corpus->folder + "/line-qt.pdf";
+    for (auto _ : state) {
+        const PdfDocumentSpec spec = HeadlessPdfSpec(pdf, "001");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(spec.path);
+        printer.setResolution(spec.resolution);
+        printer.setPageLayout(spec.layout);
+        printer.setFullPage(false);
+        printer.setColorMode(QPrinter::Color);
+        if (job.Print(printer, status, AnnotationItems{}).outcome != PrintOutcome::Printed) Fail("the print failed");
+    }
     state.counters["pdf_MB"] = static_cast<double>(std::filesystem::file_size(pdf)) / 1e6;
 }
 
@@ -359,6 +385,8 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
     benchmark::RegisterBenchmark("BM_PeerDrawPrintPlanes", BM_PeerDrawPrintPlanes, &printed)
         ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    benchmark::RegisterBenchmark("BM_QtPdfEnginePrintLine", BM_QtPdfEnginePrintLine, &printed)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

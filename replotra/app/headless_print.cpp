@@ -5,13 +5,13 @@
 #include "replotra/app/command_line.h"
 #include "replotra/app/headless_export.h"
 #include "replotra/core/hardcopy_settings.h"
+#include "replotra/core/pdf_page_device.h"
 #include "replotra/core/print_job.h"
 #include "replotra/core/replay_settings.h"
 
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrinter>
 
 #include <algorithm>
 #include <array>
@@ -60,17 +60,14 @@ public:
 
 }  // namespace
 
-void SetUpPdfPrinter(QPrinter& printer, const std::string& path, std::string_view lineNumber) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(path));
-    printer.setResolution(kPdfResolution);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    printer.setFullPage(false);
-    printer.setDocName(QString::fromLatin1(PrintDocumentName(lineNumber)));
-    printer.setCreator(QStringLiteral("Replotra 2.00"));
-    // Always in colour: a greyscale print keeps its blue grid, labels and
-    // annotation (the printer's grey mode would turn every colour grey).
-    printer.setColorMode(QPrinter::Color);
+PdfDocumentSpec HeadlessPdfSpec(const std::string& path, std::string_view lineNumber) {
+    PdfDocumentSpec spec;
+    spec.path = QString::fromStdString(path);
+    spec.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    spec.resolution = kPdfResolution;
+    spec.title = QString::fromLatin1(PrintDocumentName(lineNumber));
+    spec.creator = QStringLiteral("Replotra 2.00");
+    return spec;
 }
 
 bool IsHeadlessPrint(std::span<const std::string_view> args) {
@@ -192,10 +189,9 @@ int RunHeadlessPrint(int argc, char** argv, std::span<const std::string_view> ar
     options.colour = o.colour;
     job.SetOptions(options);
 
-    QPrinter printer(QPrinter::HighResolution);
-    SetUpPdfPrinter(printer, o.pdf, reader.Reader().LineNumberText());
+    PdfPageDevice pdf(HeadlessPdfSpec(o.pdf, reader.Reader().LineNumberText()));
     StderrStatus status;
-    const PrintResult result = job.Print(printer, status, ReadReplayValues(profile).annotation);
+    const PrintResult result = job.Print(pdf, status, ReadReplayValues(profile).annotation);
     if (result.outcome != PrintOutcome::Printed) {
         return kReplotraExitFailure;
     }

@@ -1,19 +1,18 @@
 #pragma once
 // `replotra --headless print LINE.vmb --pdf FILE [--records FROM-TO |
 // --fixes FROM-TO] [--stretch N] [--mode hf|lf|overlayed|stacked] [--colour]`:
-// the pages File Print gives, written to a PDF file by a QPrinter (A4, 300
-// dots per inch, no margins) without a window. Progress ("page N of M") and messages go to
+// the pages File Print gives, written to a PDF file by the program's own PDF
+// device (A4, 300 dots per inch, no margins) without a window. Progress ("page N of M") and messages go to
 // stderr. The contrast, grid text and event annotation come from the profile;
 // the display mode and colour mode too unless given.
 
+#include "replotra/core/pdf_paint_engine.h"
 #include "replotra/core/print_layout.h"
 
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-
-class QPrinter;
 
 namespace velmora {
 
@@ -36,9 +35,8 @@ struct ParsedPrintCommand {
     std::string error;
 };
 
-// Sets `printer` to write the PDF file at `path`: A4 portrait, 300 dots per
-// inch, no margins, in colour (the blue of a greyscale print's grid stays).
-void SetUpPdfPrinter(QPrinter& printer, const std::string& path, std::string_view lineNumber);
+// The PDF file at `path`: A4 portrait, 300 dots per inch, no margins.
+PdfDocumentSpec HeadlessPdfSpec(const std::string& path, std::string_view lineNumber);
 
 // True when the arguments (program name excluded) ask for `--headless print`.
 bool IsHeadlessPrint(std::span<const std::string_view> args);

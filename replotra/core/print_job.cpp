@@ -1,6 +1,7 @@
 #include "replotra/core/print_job.h"
 
 #include "replotra/core/echo_display.h"
+#include "replotra/core/pdf_page_device.h"
 #include "replotra/core/replay_settings.h"
 #include "replotra/core/text_font.h"
 
@@ -53,6 +54,15 @@ PrintOptions CPrintJob::DialogOptions() const {
 }
 
 PrintResult CPrintJob::Print(QPagedPaintDevice& device, PrintStatus& status, const AnnotationItems& items) {
+    return PrintPages(device, [&device] { return device.newPage(); }, status, items);
+}
+
+PrintResult CPrintJob::Print(PdfPageDevice& device, PrintStatus& status, const AnnotationItems& items) {
+    return PrintPages(device, [&device] { return device.newPage(); }, status, items);
+}
+
+PrintResult CPrintJob::PrintPages(QPaintDevice& device, const NewPage& newPage, PrintStatus& status,
+                                  const AnnotationItems& items) {
     PrintResult result;
     if (m_bRunning || !m_reader.IsOpen()) {
         return result;
@@ -75,8 +85,13 @@ PrintResult CPrintJob::Print(QPagedPaintDevice& device, PrintStatus& status, con
         } else {
             // Every sample keeps its palette colour: no lossy image coding.
             painter.setRenderHint(QPainter::LosslessImageRendering);
-            result.outcome = PrintRun(device, painter, status, result);
-            painter.end();
+            result.outcome = PrintRun(newPage, painter, status, result);
+            // A document that could not be completed (a full disk under a
+            // PDF file) is no print: said, and never reported as printed.
+            if (!painter.end() && result.outcome != PrintOutcome::Ended) {
+                m_host.ShowMessage(kDocumentEndMessage, MessageIcon::Warning);
+                result.outcome = PrintOutcome::Ended;
+            }
         }
     }
     FreeStores();
@@ -159,10 +174,10 @@ bool CPrintJob::FindRun(PrintResult& result) {
     return result.lastPing >= result.firstPing;
 }
 
-bool CPrintJob::StartPage(QPagedPaintDevice& device, PrintStatus& status, int page, int total) {
+bool CPrintJob::StartPage(const NewPage& newPage, PrintStatus& status, int page, int total) {
     // The first page comes with the document; each further page is asked for
     // only now that something will be drawn on it.
-    if (m_pagesStarted > 0 && !device.newPage()) {
+    if (m_pagesStarted > 0 && !newPage()) {
         m_host.ShowMessage(kPageStartMessage, MessageIcon::Warning);
         return false;
     }
@@ -174,7 +189,7 @@ bool CPrintJob::StartPage(QPagedPaintDevice& device, PrintStatus& status, int pa
     return true;
 }
 
-PrintOutcome CPrintJob::PrintRun(QPagedPaintDevice& device, QPainter& painter, PrintStatus& status,
+PrintOutcome CPrintJob::PrintRun(const NewPage& newPage, QPainter& painter, PrintStatus& status,
                                  PrintResult& result) {
     m_pagesStarted = 0;
     m_skipped = 0;
@@ -211,7 +226,7 @@ PrintOutcome CPrintJob::PrintRun(QPagedPaintDevice& device, QPainter& painter, P
         const RunPlacement placement = PlaceRun(x, end - start + 1, m_options.stretch, m_page.width);
         for (const RunPiece& piece : placement.pieces) {
             if (!pageOpen) {
-                if (!StartPage(device, status, page, total)) {
+                if (!StartPage(newPage, status, page, total)) {
                     return PrintOutcome::Ended;
                 }
                 pageOpen = true;

@@ -19,15 +19,20 @@
 #include <QList>
 
 #include <array>
+#include <functional>
 #include <string_view>
 #include <vector>
 
 class QPagedPaintDevice;
+class QPaintDevice;
 class QPainter;
 
 namespace velmora {
 
+class PdfPageDevice;
+
 inline constexpr std::string_view kDocumentStartMessage = "Unable to start the print document; terminating print job.";
+inline constexpr std::string_view kDocumentEndMessage = "Unable to complete the print document; its pages may be missing.";
 inline constexpr std::string_view kPageStartMessage = "Unable to start a new page; terminating print job.";
 
 // The status window of a running job: the status line, and Cancel.
@@ -70,6 +75,8 @@ public:
     // Prints with the current options; `items` choose the annotation of
     // events other than sources 2 and 5. `status` shows progress and offers Cancel.
     PrintResult Print(QPagedPaintDevice& device, PrintStatus& status, const AnnotationItems& items);
+    // The same pages into a PDF file of the program's own PDF device.
+    PrintResult Print(PdfPageDevice& device, PrintStatus& status, const AnnotationItems& items);
 
 private:
     struct FixItem {
@@ -83,10 +90,14 @@ private:
         std::uint8_t units = 0;
     };
 
+    using NewPage = std::function<bool()>;
+
+    PrintResult PrintPages(QPaintDevice& device, const NewPage& newPage, PrintStatus& status,
+                           const AnnotationItems& items);
     bool Prepare(const PageGeometry& page);
     bool FindRun(PrintResult& result);
-    PrintOutcome PrintRun(QPagedPaintDevice& device, QPainter& painter, PrintStatus& status, PrintResult& result);
-    bool StartPage(QPagedPaintDevice& device, PrintStatus& status, int page, int total);
+    PrintOutcome PrintRun(const NewPage& newPage, QPainter& painter, PrintStatus& status, PrintResult& result);
+    bool StartPage(const NewPage& newPage, PrintStatus& status, int page, int total);
     void PrintChunk(QPainter& painter, int x, int start, int count);
     void DrawChunkImage(QPainter& painter, int x, int start, int count);
     void CollectFixAnnotations(int x, int start, int count);

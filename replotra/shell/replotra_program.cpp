@@ -3,6 +3,7 @@
 #include "replotra/app/headless_export.h"
 #include "replotra/core/command_ids.h"
 #include "replotra/core/hardcopy_settings.h"
+#include "replotra/core/pdf_page_device.h"
 #include "replotra/shell/about_box.h"
 #include "replotra/shell/annotation_dialog.h"
 #include "replotra/shell/contrast_dialog.h"
@@ -256,7 +257,20 @@ void ReplotraProgram::PrintDataSet() {
     if (printStatusShown) {
         printStatusShown(status);
     }
-    job.Print(*m_pPrinter, status, m_pCore->Values().annotation);
+    if (m_pPrinter->outputFormat() == QPrinter::PdfFormat) {
+        // Print to file: the program's own PDF device writes the same pages
+        // far faster than the printer's PDF engine (one byte a sample).
+        PdfDocumentSpec spec;
+        spec.path = m_pPrinter->outputFileName();
+        spec.layout = m_pPrinter->pageLayout();
+        spec.resolution = kPdfDotsPerInch;
+        spec.title = m_pPrinter->docName();
+        spec.creator = m_pPrinter->creator();
+        PdfPageDevice device(spec);
+        job.Print(device, status, m_pCore->Values().annotation);
+    } else {
+        job.Print(*m_pPrinter, status, m_pCore->Values().annotation);
+    }
     m_bJobRunning = false;
     status.hide();
     m_pFrame->RefreshCommandStates();

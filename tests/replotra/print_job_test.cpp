@@ -4,6 +4,7 @@
 // file, a fix range across files, From above every record, the stacked
 // labels at their band tops + 5, fix annotations at their pings, colours by
 // colour mode, Cancel between pages, and the display's pings left alone.
+#include "replotra/core/pdf_page_device.h"
 #include "replotra/core/print_job.h"
 
 #include "pdf_pages.h"
@@ -100,14 +101,18 @@ struct JobRig {
         // Short annotations: the source letter and the event number.
         items = AnnotationItems{true, true, false, false, false, false, false};
     }
-    std::string Pdf() const { return out.file("print.pdf"); }
+    std::string pdfPath;  // empty: print.pdf in the rig's folder
+    std::string Pdf() const { return pdfPath.empty() ? out.file("print.pdf") : pdfPath; }
     PrintResult Print(PrintOptions options) {
         job.SetOptions(options);
-        QPdfWriter writer(QString::fromStdString(Pdf()));
-        writer.setResolution(kDpi);
-        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(pageWidth, kPageHeight), QPageSize::Point),
-                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        return job.Print(writer, status, items);
+        // The program's own PDF device, which every PDF print goes through.
+        PdfDocumentSpec spec;
+        spec.path = QString::fromStdString(Pdf());
+        spec.resolution = kDpi;
+        spec.layout = QPageLayout(QPageSize(QSizeF(pageWidth, kPageHeight), QPageSize::Point),
+                                  QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+        PdfPageDevice device(spec);
+        return job.Print(device, status, items);
     }
     test::Raster Page(int page) { return test::RenderPdfPage(Pdf(), page, kDpi, out.file("page")); }
 };
@@ -285,6 +290,25 @@ TEST(PrintJob, ToBelowFromAndAPageTooSmallAreRefused) {
                                      QMarginsF(0, 0, 0, 0)));
     EXPECT_EQ(rig.job.Print(writer, rig.status, rig.items).outcome, PrintOutcome::Refused);
     EXPECT_EQ(rig.host.MessageTexts(), (std::vector<std::string>{std::string(kPageTooSmallMessage)}));
+}
+
+TEST(PrintJob, AFileThatCannotBeStartedOrCompletedIsNoPrint) {
+    PrintLine line({40, 30});
+    struct Case {
+        const char* path;
+        PrintOutcome outcome;
+        std::string_view message;
+    };
+    // /dev/full takes the file but fails every write: a full disk.
+    const Case cases[] = {{"/nonexistent-directory/print.pdf", PrintOutcome::Refused, kDocumentStartMessage},
+                          {"/dev/full", PrintOutcome::Ended, kDocumentEndMessage}};
+    for (const Case& c : cases) {
+        if (!std::filesystem::exists(c.path) && c.outcome == PrintOutcome::Ended) continue;
+        JobRig rig(line.File(0));
+        rig.pdfPath = c.path;
+        EXPECT_EQ(rig.Print(Options(1)).outcome, c.outcome) << c.path;
+        EXPECT_EQ(rig.host.MessageTexts(), (std::vector<std::string>{std::string(c.message)})) << c.path;
+    }
 }
 
 // Rows from `from` to `to` (exclusive) in columns 0 to 60 that hold blue (or dark) text pixels.
