@@ -52,6 +52,7 @@ void Com3Interpreter::Feed(std::uint8_t byte, std::string& out) {
     if (cycles != *m_powerCycles) {
         m_powerCycles = cycles;
         m_mode = Mode::Running;
+        m_printerFirmware.PowerCycle();
         m_refusalPending = false;
         m_line.clear();
         m_lineOverlong = false;
