@@ -43,17 +43,9 @@ FlashorParse ParseFlashorOptions(std::span<const std::string_view> args, Flashor
             words.push_back(arg);
             continue;
         }
-        std::string_view name = arg.substr(2);
+        std::string_view name;
         std::string_view value;
-        if (const auto eq = name.find('='); eq != std::string_view::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            error = "option '--" + std::string(name) + "' needs a value";
-            return FlashorParse::Error;
-        }
+        if (!SplitLongOption(args, i, name, value, error)) return FlashorParse::Error;
         const auto bad = [&](std::string_view what) {
             error = "invalid value '" + std::string(value) + "' for --" + std::string(name) + ": " + std::string(what);
             return FlashorParse::Error;

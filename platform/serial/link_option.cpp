@@ -37,4 +37,21 @@ LinkOptionResult TakeLinkOption(std::string_view name, std::string_view value, s
     return LinkOptionResult::Taken;
 }
 
+bool SplitLongOption(std::span<const std::string_view> args, std::size_t& i, std::string_view& name,
+                     std::string_view& value, std::string& error) {
+    name = args[i].substr(2);
+    value = {};
+    if (const auto eq = name.find('='); eq != std::string_view::npos) {
+        value = name.substr(eq + 1);
+        name = name.substr(0, eq);
+        return true;
+    }
+    if (i + 1 < args.size()) {
+        value = args[++i];
+        return true;
+    }
+    error = "option '--" + std::string(name) + "' needs a value";
+    return false;
+}
+
 }  // namespace velmora

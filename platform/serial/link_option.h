@@ -4,6 +4,8 @@
 
 #include "platform/serial/line_settings.h"
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,5 +17,11 @@ enum class LinkOptionResult { Taken, NotALinkOption, BadValue };
 // `settings`. For BadValue, `expected` says what the option takes.
 LinkOptionResult TakeLinkOption(std::string_view name, std::string_view value, std::string& port,
                                 LineSettings& settings, std::string& expected);
+
+// Splits args[i], a "--name=value" or "--name value" option, into its name
+// (without the dashes) and value, moving i past a separate value. False, with
+// `error` set, when the value is missing.
+bool SplitLongOption(std::span<const std::string_view> args, std::size_t& i, std::string_view& name,
+                     std::string_view& value, std::string& error);
 
 }  // namespace velmora
