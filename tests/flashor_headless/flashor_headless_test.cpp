@@ -2,7 +2,7 @@
 // download of both modules with progress on stderr, the version afterwards,
 // the exit statuses of usage errors, --help and --version.
 
-#include "serial/program_run.h"
+#include "serial/sounder_program.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +16,9 @@ using namespace std::chrono_literals;
 
 class FlashorHeadless : public ::testing::Test {
 protected:
-    void StartSounder(std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {SOUNDERSIM_PROGRAM, "--socket=" + m_dir.file("bus.sock"),
-                                         "--serial-link=" + Link(), "--start-time=10:00:00"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        m_sounder = std::make_unique<BackgroundProgram>(args);
-        ASSERT_TRUE(m_sounder->Started());
-        ASSERT_TRUE(WaitForPath(Link(), 10s)) << "soundersim made no serial link";
+    void StartSounder(const std::vector<std::string>& extra = {}) {
+        m_sounder = StartSerialSounder(m_dir.file("bus.sock"), Link(), extra);
+        ASSERT_TRUE(m_sounder) << "soundersim or its serial link did not come up";
     }
     std::string Link() const { return m_dir.file("com3"); }
     ProgramRun Flashor(std::vector<std::string> args) {

@@ -2,7 +2,7 @@
 // soundersim --serial-link makes the pty and its symlink, sernak opens the link.
 
 #include "common/unix_socket.h"
-#include "program_run.h"
+#include "sounder_program.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +18,9 @@ using namespace std::chrono_literals;
 class SernakHeadless : public ::testing::Test {
 protected:
     void StartSounder(std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {SOUNDERSIM_PROGRAM, "--socket=" + m_dir.file("bus.sock"),
-                                         "--control=" + Control(), "--serial-link=" + Link(),
-                                         "--start-time=10:00:00"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        m_sounder = std::make_unique<BackgroundProgram>(args);
-        ASSERT_TRUE(m_sounder->Started());
-        ASSERT_TRUE(WaitForPath(Link(), 10s)) << "soundersim made no serial link";
+        extra.insert(extra.begin(), "--control=" + Control());
+        m_sounder = StartSerialSounder(m_dir.file("bus.sock"), Link(), extra);
+        ASSERT_TRUE(m_sounder) << "soundersim or its serial link did not come up";
     }
     std::string Link() const { return m_dir.file("com3"); }
     std::string Control() const { return m_dir.file("control.sock"); }

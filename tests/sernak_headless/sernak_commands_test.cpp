@@ -1,6 +1,6 @@
 // sernak --headless scan and command NAME against soundersim's COM3, as programs.
 
-#include "program_run.h"
+#include "sounder_program.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +15,8 @@ using namespace std::chrono_literals;
 class SernakCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_sounder = std::make_unique<BackgroundProgram>(std::vector<std::string>{
-            SOUNDERSIM_PROGRAM, "--socket=" + m_dir.file("bus.sock"), "--control=" + m_dir.file("control.sock"),
-            "--serial-link=" + Link(), "--start-time=10:00:00"});
-        ASSERT_TRUE(m_sounder->Started());
-        ASSERT_TRUE(WaitForPath(Link(), 10s)) << "soundersim made no serial link";
+        m_sounder = StartSerialSounder(m_dir.file("bus.sock"), Link(), {"--control=" + m_dir.file("control.sock")});
+        ASSERT_TRUE(m_sounder) << "soundersim or its serial link did not come up";
     }
     std::string Link() const { return m_dir.file("com3"); }
     ProgramRun Sernak(std::vector<std::string> args) {

@@ -1,7 +1,7 @@
 // sernak --headless save FILE and load FILE: a setup carried from one
 // soundersim to another (reset to defaults), and files that send nothing.
 
-#include "program_run.h"
+#include "sounder_program.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +17,8 @@ using namespace std::chrono_literals;
 class Sounder {
 public:
     Sounder() {
-        m_program = std::make_unique<BackgroundProgram>(std::vector<std::string>{
-            SOUNDERSIM_PROGRAM, "--socket=" + m_dir.file("bus.sock"), "--control=" + m_dir.file("control.sock"),
-            "--serial-link=" + Link(), "--start-time=10:00:00"});
-        EXPECT_TRUE(m_program->Started());
-        EXPECT_TRUE(WaitForPath(Link(), 10s)) << "soundersim made no serial link";
+        m_program = StartSerialSounder(m_dir.file("bus.sock"), Link(), {"--control=" + m_dir.file("control.sock")});
+        EXPECT_TRUE(m_program) << "soundersim or its serial link did not come up";
     }
     std::string Link() const { return m_dir.file("com3"); }
     ProgramRun Sernak(std::vector<std::string> args) const {

@@ -3,7 +3,7 @@
 // new version in the scan after it, the programming commands, the printer
 // module at its fixed settings, and the exit statuses of refused runs.
 
-#include "program_run.h"
+#include "sounder_program.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +17,9 @@ using namespace std::chrono_literals;
 
 class SernakUpgradeCommands : public ::testing::Test {
 protected:
-    void StartSounder(std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {SOUNDERSIM_PROGRAM, "--socket=" + m_dir.file("bus.sock"),
-                                         "--serial-link=" + Link(), "--start-time=10:00:00"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        m_sounder = std::make_unique<BackgroundProgram>(args);
-        ASSERT_TRUE(m_sounder->Started());
-        ASSERT_TRUE(WaitForPath(Link(), 10s)) << "soundersim made no serial link";
+    void StartSounder(const std::vector<std::string>& extra = {}) {
+        m_sounder = StartSerialSounder(m_dir.file("bus.sock"), Link(), extra);
+        ASSERT_TRUE(m_sounder) << "soundersim or its serial link did not come up";
     }
     std::string Link() const { return m_dir.file("com3"); }
     ProgramRun Sernak(std::vector<std::string> args) {
