@@ -44,6 +44,10 @@ struct ScsiCommand {
     // In: the device writes at most data.size() bytes; Out: the device reads
     // data.size() bytes; None: empty.
     std::span<std::uint8_t> data;
+    // When not 0, the caller takes no answer after this many milliseconds:
+    // a bus that cannot be stopped (SG_IO) gives up by then; others are
+    // stopped through their stop token.
+    std::uint32_t timeLimitMs = 0;
 };
 
 struct ScsiResult {

@@ -32,10 +32,11 @@ AspiManager::~AspiManager() {
         std::lock_guard lock(m_mutex);
         m_shuttingDown = true;
         for (Request& r : m_requests) {
-            if (r.state == SlotState::Queued) {
+            if (r.state == SlotState::Queued || r.state == SlotState::Abandoned) {
                 CompleteLocked(r, ScsiResult{}, true);
                 r.state = SlotState::Free;
             } else if (r.state == SlotState::Running) {
+                r.abortRequested = true;
                 r.stop.request_stop();
             }
         }
@@ -110,12 +111,16 @@ void AspiManager::Unregister(std::uint32_t handle) {
     if (event) event->RemoveHelper(this);
 }
 
-bool AspiManager::RunQueuedCommandFor(CompletionEvent& event) {
+bool AspiManager::RunQueuedCommandFor(CompletionEvent& event, Clock::time_point deadline) {
     std::unique_lock lock(m_mutex);
     if (m_shuttingDown) return false;
     Request* next = OldestQueuedLocked();
     if (next != nullptr && m_registry.Event(next->eventHandle) == &event && !AnyRunningLocked()) {
         next->state = SlotState::Running;
+        next->waiterDeadline = deadline;
+        // The worker stops the run at the deadline; it is woken only when it
+        // would not look again before then by itself.
+        if (deadline < m_workerWakeAt) m_queued.notify_one();
         RunAndComplete(*next, lock);
         return true;
     }
@@ -256,13 +261,14 @@ std::uint8_t AspiManager::Abort(std::span<std::uint8_t> srb) {
     if (target.empty()) return SS_INVALID_SRB;
     for (Request& r : m_requests) {
         if (r.state == SlotState::Free || r.blockAddress != target.data()) continue;
-        if (r.state == SlotState::Queued) {
+        if (r.state == SlotState::Queued || r.state == SlotState::Abandoned) {
             CompleteLocked(r, ScsiResult{}, true);
             r.state = SlotState::Free;
         } else {
             // The device decides how soon it stops; the block ends SS_ABORTED
             // either way. Waiting a little here lets a caller that polls the
             // status byte find it final at once.
+            r.abortRequested = true;
             r.stop.request_stop();
             const std::uint64_t ticket = r.ticket;
             m_finished.wait_for(lock, std::chrono::milliseconds(kAbortWaitMs),
@@ -294,6 +300,8 @@ std::uint8_t AspiManager::Enqueue(Request& request, std::span<std::uint8_t> srb)
     if (request.stop.stop_requested()) request.stop = std::stop_source{};
     request.ticket = m_nextTicket++;
     request.state = SlotState::Queued;
+    request.waiterDeadline = Clock::time_point::max();
+    request.abortRequested = false;
     // A signal left over from an earlier command must not end the wait for this one.
     CompletionEvent* event = m_registry.Event(request.eventHandle);
     if (event != nullptr) event->Reset();
@@ -378,12 +386,31 @@ bool AspiManager::AnyRunningLocked() const {
                        [](const Request& r) { return r.state == SlotState::Running; });
 }
 
+AspiManager::Clock::time_point AspiManager::StopOverdueRunsLocked(Clock::time_point now) {
+    Clock::time_point earliest = Clock::time_point::max();
+    for (Request& r : m_requests) {
+        if (r.state != SlotState::Running || r.waiterDeadline == Clock::time_point::max()) continue;
+        if (r.waiterDeadline <= now) {
+            r.stop.request_stop();
+        } else {
+            earliest = std::min(earliest, r.waiterDeadline);
+        }
+    }
+    return earliest;
+}
+
 void AspiManager::RunAndComplete(Request& request, std::unique_lock<std::mutex>& lock) {
     lock.unlock();
     const ScsiResult result = Run(request);
     lock.lock();
-    CompleteLocked(request, result, request.stop.stop_requested());
-    request.state = SlotState::Free;
+    if (!request.abortRequested && Clock::now() >= request.waiterDeadline) {
+        // Its waiter has given up and will not look at a result: the command
+        // counts as still going on, as it would on the worker, until an abort.
+        request.state = SlotState::Abandoned;
+    } else {
+        CompleteLocked(request, result, request.stop.stop_requested());
+        request.state = SlotState::Free;
+    }
     m_finished.notify_all();
     // The worker leaves queued requests alone while a waiter runs one.
     if (OldestQueuedLocked() != nullptr) m_queued.notify_one();
@@ -394,24 +421,37 @@ void AspiManager::WorkerLoop() {
     std::uint64_t seenTicket = m_nextTicket;
     for (;;) {
         if (m_shuttingDown) return;
+        const Clock::time_point now = Clock::now();
+        // Whatever else it does, the worker wakes when a waiter's run is due to stop.
+        Clock::time_point wakeAt = StopOverdueRunsLocked(now);
         Request* next = OldestQueuedLocked();
-        if (next != nullptr && AnyRunningLocked()) {
-            m_queued.wait(lock);  // a waiter runs one; it notifies when it is done
-        } else if (next != nullptr && next->pickUpAt > std::chrono::steady_clock::now()) {
-            m_queued.wait_until(lock, next->pickUpAt);
-        } else if (next != nullptr) {
+        const bool running = AnyRunningLocked();
+        if (next != nullptr && !running && next->pickUpAt <= now) {
             next->state = SlotState::Running;
             RunAndComplete(*next, lock);
-        } else if (m_nextTicket != seenTicket) {
+            continue;
+        }
+        bool idle = false;
+        if (next != nullptr && !running) {
+            wakeAt = std::min(wakeAt, next->pickUpAt);
+        } else if (next == nullptr && m_nextTicket != seenTicket) {
             // Requests came lately: look again after a window instead of being
             // woken by each of them.
             seenTicket = m_nextTicket;
-            m_queued.wait_for(lock, m_helpWindow);
-        } else {
-            m_workerIdle = true;  // the next request wakes it
-            m_queued.wait(lock);
-            m_workerIdle = false;
+            wakeAt = std::min(wakeAt, now + m_helpWindow);
+        } else if (next == nullptr) {
+            idle = true;  // the next request wakes it
         }
+        // With a request queued behind a running one, the end of that run wakes it.
+        m_workerIdle = idle;
+        m_workerWakeAt = wakeAt;
+        if (wakeAt == Clock::time_point::max()) {
+            m_queued.wait(lock);
+        } else {
+            m_queued.wait_until(lock, wakeAt);
+        }
+        m_workerIdle = false;
+        m_workerWakeAt = Clock::time_point::min();
     }
 }
 
@@ -423,6 +463,11 @@ ScsiResult AspiManager::Run(Request& request) {
     if (stop.stop_requested()) return {};
     if (request.command == SC_RESET_DEV) return m_bus.ResetDevice(request.adapter, request.target, stop);
     ScsiCommand command;
+    if (request.waiterDeadline != Clock::time_point::max()) {
+        // A bus that cannot be stopped (SG_IO) gives up by itself when the waiter does.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(request.waiterDeadline - Clock::now());
+        command.timeLimitMs = static_cast<std::uint32_t>(std::clamp<std::int64_t>(left.count(), 1, UINT32_MAX));
+    }
     command.cdb = std::span<const std::uint8_t>(request.cdb.data(), request.cdbLen);
     command.direction = request.direction;
     command.data = request.staging;

@@ -17,9 +17,11 @@
 // touches that memory again. See docs/scsi.md.
 //
 // A registered event gets the manager as its helper: a caller that waits on
-// the event without a short time-out runs its own queued command on its own
-// thread, which saves two thread hand-offs per command. Requests nobody waits
-// for that way are run by the worker (after kHelpWindow when they name an event).
+// the event for a second or more runs its own queued command on its own
+// thread, which saves two thread hand-offs per command. The worker watches
+// such a run and stops it when the wait ends; the block then stays SS_PENDING
+// until it is aborted. Requests nobody waits for that way are run by the
+// worker (after kHelpWindow when they name an event).
 
 #include "common/scsi_bus_model.h"
 #include "platform/scsi/aspi_handle_registry.h"
@@ -81,16 +83,23 @@ public:
 
     // CompletionEvent::Helper: runs the oldest queued request on the calling
     // thread when it signals `event` and no request is running; otherwise
-    // hands the event's queued requests to the worker at once.
-    bool RunQueuedCommandFor(CompletionEvent& event) override;
+    // hands the event's queued requests to the worker at once. A run still
+    // going at `deadline` is stopped, and one that ends after it is left
+    // pending (Abandoned), its event not signalled.
+    bool RunQueuedCommandFor(CompletionEvent& event, std::chrono::steady_clock::time_point deadline) override;
     void HandQueuedCommandFor(CompletionEvent& event) override;
 
 private:
-    enum class SlotState : std::uint8_t { Free, Queued, Running };
+    using Clock = std::chrono::steady_clock;
+    // Abandoned: run by a waiter whose wait ended first; the block stays
+    // SS_PENDING, as for a command still going on, until it is aborted.
+    enum class SlotState : std::uint8_t { Free, Queued, Running, Abandoned };
     struct Request {
         SlotState state = SlotState::Free;
         std::uint64_t ticket = 0;
-        std::chrono::steady_clock::time_point pickUpAt;  // the worker leaves it until then
+        Clock::time_point pickUpAt;                        // the worker leaves it until then
+        Clock::time_point waiterDeadline = Clock::time_point::max();  // a waiter's run ends by then
+        bool abortRequested = false;                       // by an abort or the manager's end
         std::uint8_t command = 0;
         std::uint8_t adapter = 0;
         std::uint8_t target = 0;
@@ -124,6 +133,9 @@ private:
     // Makes the queued commands that signal `event` due for the worker now.
     void HandQueuedLocked(CompletionEvent& event);
     bool AnyRunningLocked() const;
+    // Stops runs on waiting threads whose wait has ended; gives the earliest
+    // end of a wait still ahead (time_point::max() for none).
+    Clock::time_point StopOverdueRunsLocked(Clock::time_point now);
     std::uint8_t Enqueue(Request& request, std::span<std::uint8_t> srb);
     void CompleteLocked(Request& request, const ScsiResult& result, bool aborted);
 
@@ -147,6 +159,9 @@ private:
     Scan m_scan;
     bool m_shuttingDown = false;
     bool m_workerIdle = false;  // the worker sleeps until notified
+    // When the sleeping worker looks again by itself (max: only when
+    // notified; min: it is awake and looks before it sleeps).
+    Clock::time_point m_workerWakeAt = Clock::time_point::min();
     const std::chrono::milliseconds m_helpWindow;
 
     std::thread m_worker;  // last: it starts after the rest, and the destructor joins it first

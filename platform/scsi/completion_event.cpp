@@ -26,8 +26,10 @@ std::uint32_t CompletionEvent::Wait(std::uint32_t timeoutMs) {
         Helper* helper = m_helper;
         ++m_helping;
         lock.unlock();
-        if (timeoutMs >= kHelpMinWaitMs) {
-            (void)helper->RunQueuedCommandFor(*this);
+        if (timeoutMs >= kRunMinWaitMs) {
+            const auto deadline = timeoutMs == kWaitInfinite ? std::chrono::steady_clock::time_point::max()
+                                                             : start + std::chrono::milliseconds(timeoutMs);
+            (void)helper->RunQueuedCommandFor(*this, deadline);
         } else {
             helper->HandQueuedCommandFor(*this);
         }

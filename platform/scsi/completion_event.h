@@ -4,11 +4,13 @@
 // match the host's wait function: 0 signalled, 0x102 timed out.
 //
 // The SCSI manager the event is registered with may lend it a helper: a wait
-// long enough that it cannot time out before a command ends first asks the
-// helper to run, on the waiting thread, the queued command that will signal
-// this event, instead of sleeping until the manager's worker thread has run
-// it (docs/scsi.md, Threads).
+// of a second or more first asks the helper to run, on the waiting thread, the
+// queued command that will signal this event, instead of sleeping until the
+// manager's worker thread has run it. Such a run is cut at the wait's end, and
+// its command then stays pending as one still going on would (docs/scsi.md,
+// Threads).
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -25,19 +27,23 @@ public:
     public:
         virtual ~Helper() = default;
         // Runs the queued command that signals `event` when it is next in
-        // line and no other thread has taken it; false when it did nothing.
-        virtual bool RunQueuedCommandFor(CompletionEvent& event) = 0;
+        // line and no other thread has taken it, stopping it at `deadline`
+        // (the waiter's end; time_point::max() for none), after which it is
+        // left pending and the event is not signalled; false when it did
+        // nothing.
+        virtual bool RunQueuedCommandFor(CompletionEvent& event,
+                                         std::chrono::steady_clock::time_point deadline) = 0;
         // Gives the queued command that signals `event` to the worker at
         // once: its waiter will not run it (the wait is too short to).
         virtual void HandQueuedCommandFor(CompletionEvent& event) = 0;
     };
 
     // The shortest wait that lets a helper run the command on the waiting
-    // thread: twice the longest a device command may take (the 60 s SG_IO
-    // time-out), so that such a wait never times out merely because the
-    // command ran here. Shorter waits hand the command to the worker at once
-    // and sleep.
-    static constexpr std::uint32_t kHelpMinWaitMs = 120'000;
+    // thread. A caller that waits this long takes a command not done by then
+    // as unanswered; shorter waits come from callers that look at a command
+    // again after the wait and expect it to have gone on meanwhile, so they
+    // hand the command to the worker at once and sleep.
+    static constexpr std::uint32_t kRunMinWaitMs = 1'000;
 
     void Set();
     void Reset();

@@ -32,6 +32,10 @@ std::uint8_t HostStatusFor(const sg_io_hdr_t& h) {
 
 }  // namespace
 
+std::uint32_t SgTimeoutFor(const ScsiCommand& command, std::uint32_t busTimeoutMs) {
+    return command.timeLimitMs != 0 ? std::min(command.timeLimitMs, busTimeoutMs) : busTimeoutMs;
+}
+
 sg_io_hdr_t BuildSgIoHeader(const ScsiCommand& command, std::span<std::uint8_t> sense, std::uint32_t timeoutMs) {
     sg_io_hdr_t h;
     std::memset(&h, 0, sizeof h);

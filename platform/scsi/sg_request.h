@@ -14,6 +14,10 @@ namespace velmora {
 // Time a command may take on the bus before the kernel gives up on it.
 inline constexpr std::uint32_t kSgDefaultTimeoutMs = 60000;
 
+// The kernel's time-out for one command: the bus's own, or the command's
+// time limit when that is shorter.
+std::uint32_t SgTimeoutFor(const ScsiCommand& command, std::uint32_t busTimeoutMs);
+
 // `sense` receives the autosense data; the header points into `command` and
 // `sense`, which must outlive the ioctl.
 sg_io_hdr_t BuildSgIoHeader(const ScsiCommand& command, std::span<std::uint8_t> sense, std::uint32_t timeoutMs);

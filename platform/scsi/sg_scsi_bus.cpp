@@ -36,7 +36,7 @@ ScsiResult SgScsiBus::Execute(std::uint8_t adapter, std::uint8_t target, const S
     const int fd = DeviceFd(adapter, target);
     if (fd < 0) return ScsiSelectionTimeout();
     m_sense.fill(0);
-    sg_io_hdr_t header = BuildSgIoHeader(command, m_sense, m_options.timeoutMs);
+    sg_io_hdr_t header = BuildSgIoHeader(command, m_sense, SgTimeoutFor(command, m_options.timeoutMs));
     if (::ioctl(fd, SG_IO, &header) != 0) {
         ScsiResult r;
         r.hostStatus = kHostStatusUnexpectedBusFree;

@@ -183,6 +183,7 @@ public:
     std::uint8_t DeviceType(std::uint8_t a, std::uint8_t t) override { return m_bus.DeviceType(a, t); }
     ScsiResult Execute(std::uint8_t a, std::uint8_t t, const ScsiCommand& c, std::stop_token stop) override {
         ranOn = std::this_thread::get_id();
+        timeLimitMs = c.timeLimitMs;
         return m_bus.Execute(a, t, c, stop);
     }
     ScsiResult ResetDevice(std::uint8_t a, std::uint8_t t, std::stop_token stop) override {
@@ -190,6 +191,7 @@ public:
         return m_bus.ResetDevice(a, t, stop);
     }
     std::atomic<std::thread::id> ranOn{};
+    std::atomic<std::uint32_t> timeLimitMs{0};
 
 private:
     ScsiBusModel& m_bus;
@@ -207,7 +209,7 @@ TEST_F(AspiManagerTest, AShortWaitHandsItsCommandToTheWorkerAtOnce) {
     ASSERT_NE(block, 0u);
     FillExecSrb(execBlock, 0, kSounderTarget, kIn, 32, data, eventId, {0x12, 0, 0, 0, 32, 0});
     ASSERT_EQ(helped.SendASPI32Command(execBlock), SS_PENDING);
-    ASSERT_EQ(waited->Wait(CompletionEvent::kHelpMinWaitMs - 1), kWaitObject0);
+    ASSERT_EQ(waited->Wait(CompletionEvent::kRunMinWaitMs - 1), kWaitObject0);
     EXPECT_NE(recording.ranOn.load(), std::this_thread::get_id());
     EXPECT_EQ(LoadSrbStatus(execBlock), SS_COMP);
 }
@@ -226,7 +228,7 @@ TEST_F(AspiManagerTest, ALongWaitRunsItsCommandOnTheWaitingThread) {
     ASSERT_EQ(helped.SendASPI32Command(execBlock), SS_PENDING);
     EXPECT_EQ(LoadSrbStatus(execBlock), SS_PENDING);
 
-    ASSERT_EQ(waited->Wait(CompletionEvent::kHelpMinWaitMs), kWaitObject0);
+    ASSERT_EQ(waited->Wait(CompletionEvent::kRunMinWaitMs), kWaitObject0);
     EXPECT_EQ(recording.ranOn.load(), std::this_thread::get_id());
     EXPECT_EQ(LoadSrbStatus(execBlock), SS_COMP);
     EXPECT_EQ(std::string(buffer.begin() + 8, buffer.begin() + 16), "Velmora ");
@@ -246,7 +248,7 @@ TEST_F(AspiManagerTest, ALongWaitRunsItsCommandOnTheWaitingThread) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         bus.Release();
     });
-    EXPECT_EQ(waited->Wait(CompletionEvent::kHelpMinWaitMs), kWaitObject0);
+    EXPECT_EQ(waited->Wait(CompletionEvent::kRunMinWaitMs), kWaitObject0);
     releaser.join();
     EXPECT_EQ(LoadSrbStatus(polled), SS_COMP);
     EXPECT_EQ(LoadSrbStatus(execBlock), SS_COMP);
@@ -265,12 +267,87 @@ TEST_F(AspiManagerTest, DestroyingTheManagerStopsACommandAWaiterRuns) {
     FillExecSrb(execBlock, 0, kSounderTarget, kIn, 32, data, eventId, {0x12, 0, 0, 0, 32, 0});
     ASSERT_EQ(owned->SendASPI32Command(execBlock), SS_PENDING);
     std::uint32_t waitResult = kWaitTimeout;
-    std::thread waiter([&] { waitResult = waited->Wait(CompletionEvent::kHelpMinWaitMs); });
+    std::thread waiter([&] { waitResult = waited->Wait(CompletionEvent::kRunMinWaitMs); });
     ASSERT_TRUE(bus.WaitForStarted(1));
     owned.reset();
     waiter.join();
     EXPECT_EQ(waitResult, kWaitObject0);
     EXPECT_EQ(LoadSrbStatus(execBlock), SS_ABORTED);
+    bus.Release();
+}
+
+TEST_F(AspiManagerTest, AWaiterThatGivesUpLeavesItsCommandPendingUntilAborted) {
+    // A sounder gone silent: the waiter runs the command itself, and its wait
+    // must still end on time, with the block pending as for a command going
+    // on, whether the bus gives way to a stop or (as SG_IO) answers late.
+    struct Case {
+        const char* what;
+        bool ignoresStops;
+        int stoppedAfter;  // commands the bus ended because they were stopped
+    };
+    for (const Case& c : {Case{"a bus that stops", false, 1}, Case{"a bus that answers late", true, 0}}) {
+        SCOPED_TRACE(c.what);
+        TestScsiBus slow{1};
+        slow.AddDevice(0, kSounderTarget, kScsiDeviceTypeProcessor);
+        if (c.ignoresStops) {
+            slow.IgnoreStops();
+            slow.SetDelay(std::chrono::milliseconds(CompletionEvent::kRunMinWaitMs + 500));
+        } else {
+            slow.Hold();
+        }
+        ThreadRecordingBus recording(slow);
+        AspiManager helped(recording, std::chrono::hours(1));
+        const std::uint32_t block = helped.RegisterBuffer(std::span(execBlock).first(srb_exec::kSize));
+        const std::uint32_t data = helped.RegisterBuffer(buffer);
+        auto waited = std::make_shared<CompletionEvent>();
+        const std::uint32_t eventId = helped.RegisterEvent(waited);
+        ASSERT_NE(block, 0u);
+        buffer.fill(0);
+        FillExecSrb(execBlock, 0, kSounderTarget, kIn, 32, data, eventId, {0x12, 0, 0, 0, 32, 0});
+        ASSERT_EQ(helped.SendASPI32Command(execBlock), SS_PENDING);
+
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(waited->Wait(CompletionEvent::kRunMinWaitMs), kWaitTimeout);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(CompletionEvent::kRunMinWaitMs));
+        EXPECT_EQ(recording.ranOn.load(), std::this_thread::get_id());
+        EXPECT_GT(recording.timeLimitMs.load(), 0u);
+        EXPECT_LE(recording.timeLimitMs.load(), CompletionEvent::kRunMinWaitMs);
+        EXPECT_EQ(slow.stopped(), c.stoppedAfter);
+        EXPECT_EQ(LoadSrbStatus(execBlock), SS_PENDING);
+        EXPECT_EQ(buffer[8], 0) << "a late answer is not delivered";
+        EXPECT_EQ(waited->Wait(0), kWaitTimeout) << "nor signalled";
+        EXPECT_EQ(helped.SendASPI32Command(execBlock), SS_ASPI_IS_BUSY) << "the block is still in flight";
+
+        // The abort ends it at once, as it ends a queued one; the next command runs.
+        std::array<std::uint8_t, srb_abort::kSize> abort{};
+        FillAbortSrb(abort, 0, block);
+        EXPECT_EQ(helped.SendASPI32Command(abort), SS_COMP);
+        EXPECT_EQ(LoadSrbStatus(execBlock), SS_ABORTED);
+        EXPECT_EQ(waited->Wait(0), kWaitObject0);
+        slow.Release();
+        slow.SetDelay(std::chrono::milliseconds(0));
+        ASSERT_EQ(helped.SendASPI32Command(execBlock), SS_PENDING);
+        EXPECT_EQ(waited->Wait(kLongWaitMs), kWaitObject0);
+        EXPECT_EQ(LoadSrbStatus(execBlock), SS_COMP);
+        EXPECT_EQ(std::string(buffer.begin() + 8, buffer.begin() + 16), "Velmora ");
+    }
+}
+
+TEST_F(AspiManagerTest, DestroyingTheManagerEndsACommandItsWaiterGaveUpOn) {
+    bus.Hold();
+    auto owned = std::make_unique<AspiManager>(bus, std::chrono::hours(1));
+    const std::uint32_t block = owned->RegisterBuffer(std::span(execBlock).first(srb_exec::kSize));
+    const std::uint32_t data = owned->RegisterBuffer(buffer);
+    auto waited = std::make_shared<CompletionEvent>();
+    const std::uint32_t eventId = owned->RegisterEvent(waited);
+    ASSERT_NE(block, 0u);
+    FillExecSrb(execBlock, 0, kSounderTarget, kIn, 32, data, eventId, {0x12, 0, 0, 0, 32, 0});
+    ASSERT_EQ(owned->SendASPI32Command(execBlock), SS_PENDING);
+    ASSERT_EQ(waited->Wait(CompletionEvent::kRunMinWaitMs), kWaitTimeout);
+    ASSERT_EQ(LoadSrbStatus(execBlock), SS_PENDING);
+    owned.reset();
+    EXPECT_EQ(LoadSrbStatus(execBlock), SS_ABORTED);
+    EXPECT_EQ(waited->Wait(0), kWaitObject0);
     bus.Release();
 }
 
@@ -538,7 +615,7 @@ TEST(AspiManagerEvents, AnEventTheRegistryRefusesGetsNoHelper) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         event->Set();
     });
-    EXPECT_EQ(event->Wait(CompletionEvent::kHelpMinWaitMs), kWaitObject0);
+    EXPECT_EQ(event->Wait(CompletionEvent::kRunMinWaitMs), kWaitObject0);
     signaller.join();
 }
 

@@ -60,6 +60,19 @@ TEST(SgRequest, HeaderFromExecBlock) {
     }
 }
 
+TEST(SgRequest, TimeOutIsTheCommandsLimitWhenShorter) {
+    struct Case {
+        std::uint32_t limit, bus, expected;
+    };
+    for (const Case& c : {Case{0, 60000, 60000}, Case{10000, 60000, 10000}, Case{90000, 60000, 60000},
+                          Case{1, 60000, 1}}) {
+        SCOPED_TRACE(c.limit);
+        ScsiCommand command;
+        command.timeLimitMs = c.limit;
+        EXPECT_EQ(SgTimeoutFor(command, c.bus), c.expected);
+    }
+}
+
 TEST(SgRequest, ResultFromAnsweredHeader) {
     struct Case {
         const char* what;
