@@ -64,6 +64,30 @@ protected:
         return static_cast<std::uint8_t>(manager.SendASPI32Command(block));
     }
 
+    struct OwnManager {
+        std::unique_ptr<AspiManager> manager;
+        std::shared_ptr<CompletionEvent> event = std::make_shared<CompletionEvent>();
+        std::uint32_t block = 0;
+        std::uint32_t data = 0;
+        std::uint32_t eventId = 0;
+    };
+    // A manager over `model` whose worker leaves a request that names an
+    // event alone for an hour, so that only its waiter runs it; the exec
+    // block, the buffer and a fresh event are registered with it.
+    OwnManager ManagerLeavingRequestsToWaiters(ScsiBusModel& model) {
+        OwnManager m;
+        m.manager = std::make_unique<AspiManager>(model, std::chrono::hours(1));
+        m.block = m.manager->RegisterBuffer(std::span(execBlock).first(srb_exec::kSize));
+        m.data = m.manager->RegisterBuffer(buffer);
+        m.eventId = m.manager->RegisterEvent(m.event);
+        return m;
+    }
+    // Sends an Inquiry in the exec block; true when it was accepted.
+    bool StartInquiry(OwnManager& m) {
+        FillExecSrb(execBlock, 0, kSounderTarget, kIn, 32, m.data, m.eventId, {0x12, 0, 0, 0, 32, 0});
+        return m.block != 0 && m.manager->SendASPI32Command(execBlock) == SS_PENDING;
+    }
+
     TestScsiBus bus{2};
     // Registered memory outlives the manager, which is declared after it.
     // The exec block sits in a larger array whose tail must never be written.
@@ -198,18 +222,12 @@ private:
 };
 
 TEST_F(AspiManagerTest, AShortWaitHandsItsCommandToTheWorkerAtOnce) {
-    // A wait too short to run its command (the 10 s answer wait) must not
-    // leave the request to sit out the help window: the worker runs it now.
+    // A wait too short to run its command (under a second) must not leave
+    // the request to sit out the help window: the worker runs it now.
     ThreadRecordingBus recording(bus);
-    AspiManager helped(recording, std::chrono::hours(1));
-    const std::uint32_t block = helped.RegisterBuffer(std::span(execBlock).first(srb_exec::kSize));
-    const std::uint32_t data = helped.RegisterBuffer(buffer);
-    auto waited = std::make_shared<CompletionEvent>();
-    const std::uint32_t eventId = helped.RegisterEvent(waited);
-    ASSERT_NE(block, 0u);
-    FillExecSrb(execBlock, 0, kSounderTarget, kIn, 32, data, eventId, {0x12, 0, 0, 0, 32, 0});
-    ASSERT_EQ(helped.SendASPI32Command(execBlock), SS_PENDING);
-    ASSERT_EQ(waited->Wait(CompletionEvent::kRunMinWaitMs - 1), kWaitObject0);
+    OwnManager helped = ManagerLeavingRequestsToWaiters(recording);
+    ASSERT_TRUE(StartInquiry(helped));
+    ASSERT_EQ(helped.event->Wait(CompletionEvent::kRunMinWaitMs - 1), kWaitObject0);
     EXPECT_NE(recording.ranOn.load(), std::this_thread::get_id());
     EXPECT_EQ(LoadSrbStatus(execBlock), SS_COMP);
 }
@@ -218,17 +236,11 @@ TEST_F(AspiManagerTest, ALongWaitRunsItsCommandOnTheWaitingThread) {
     // The worker would leave the request alone for an hour: only the waiter
     // can have run it.
     ThreadRecordingBus recording(bus);
-    AspiManager helped(recording, std::chrono::hours(1));
-    const std::uint32_t block = helped.RegisterBuffer(std::span(execBlock).first(srb_exec::kSize));
-    const std::uint32_t data = helped.RegisterBuffer(buffer);
-    auto waited = std::make_shared<CompletionEvent>();
-    const std::uint32_t eventId = helped.RegisterEvent(waited);
-    ASSERT_NE(block, 0u);
-    FillExecSrb(execBlock, 0, kSounderTarget, kIn, 32, data, eventId, {0x12, 0, 0, 0, 32, 0});
-    ASSERT_EQ(helped.SendASPI32Command(execBlock), SS_PENDING);
+    OwnManager helped = ManagerLeavingRequestsToWaiters(recording);
+    ASSERT_TRUE(StartInquiry(helped));
     EXPECT_EQ(LoadSrbStatus(execBlock), SS_PENDING);
 
-    ASSERT_EQ(waited->Wait(CompletionEvent::kRunMinWaitMs), kWaitObject0);
+    ASSERT_EQ(helped.event->Wait(CompletionEvent::kRunMinWaitMs), kWaitObject0);
     EXPECT_EQ(recording.ranOn.load(), std::this_thread::get_id());
     EXPECT_EQ(LoadSrbStatus(execBlock), SS_COMP);
     EXPECT_EQ(std::string(buffer.begin() + 8, buffer.begin() + 16), "Velmora ");
@@ -236,19 +248,18 @@ TEST_F(AspiManagerTest, ALongWaitRunsItsCommandOnTheWaitingThread) {
     // Behind a running request the waiter hands its own to the worker, which
     // keeps the order.
     std::array<std::uint8_t, srb_exec::kSize> polled{};
-    const std::uint32_t polledHandle = helped.RegisterBuffer(polled);
+    const std::uint32_t polledHandle = helped.manager->RegisterBuffer(polled);
     ASSERT_NE(polledHandle, 0u);
     bus.Hold();
-    FillExecSrb(polled, 0, kSounderTarget, SRB_DIR_IN, 32, data, 0, {0x12, 0, 0, 0, 32, 0});
-    ASSERT_EQ(helped.SendASPI32Command(polled), SS_PENDING);  // no event: the worker runs it at once
+    FillExecSrb(polled, 0, kSounderTarget, SRB_DIR_IN, 32, helped.data, 0, {0x12, 0, 0, 0, 32, 0});
+    ASSERT_EQ(helped.manager->SendASPI32Command(polled), SS_PENDING);  // no event: the worker runs it at once
     ASSERT_TRUE(bus.WaitForStarted(2));
-    FillExecSrb(execBlock, 0, kSounderTarget, kIn, 32, data, eventId, {0x12, 0, 0, 0, 32, 0});
-    ASSERT_EQ(helped.SendASPI32Command(execBlock), SS_PENDING);
+    ASSERT_TRUE(StartInquiry(helped));
     std::thread releaser([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         bus.Release();
     });
-    EXPECT_EQ(waited->Wait(CompletionEvent::kRunMinWaitMs), kWaitObject0);
+    EXPECT_EQ(helped.event->Wait(CompletionEvent::kRunMinWaitMs), kWaitObject0);
     releaser.join();
     EXPECT_EQ(LoadSrbStatus(polled), SS_COMP);
     EXPECT_EQ(LoadSrbStatus(execBlock), SS_COMP);
@@ -257,19 +268,13 @@ TEST_F(AspiManagerTest, ALongWaitRunsItsCommandOnTheWaitingThread) {
 TEST_F(AspiManagerTest, DestroyingTheManagerStopsACommandAWaiterRuns) {
     // The waiter runs the held command on its own thread; the manager's end
     // stops it and does not return before the waiter has left the manager.
-    auto owned = std::make_unique<AspiManager>(bus, std::chrono::hours(1));
-    const std::uint32_t block = owned->RegisterBuffer(std::span(execBlock).first(srb_exec::kSize));
-    const std::uint32_t data = owned->RegisterBuffer(buffer);
-    auto waited = std::make_shared<CompletionEvent>();
-    const std::uint32_t eventId = owned->RegisterEvent(waited);
-    ASSERT_NE(block, 0u);
+    OwnManager owned = ManagerLeavingRequestsToWaiters(bus);
     bus.Hold();
-    FillExecSrb(execBlock, 0, kSounderTarget, kIn, 32, data, eventId, {0x12, 0, 0, 0, 32, 0});
-    ASSERT_EQ(owned->SendASPI32Command(execBlock), SS_PENDING);
+    ASSERT_TRUE(StartInquiry(owned));
     std::uint32_t waitResult = kWaitTimeout;
-    std::thread waiter([&] { waitResult = waited->Wait(CompletionEvent::kRunMinWaitMs); });
+    std::thread waiter([&] { waitResult = owned.event->Wait(CompletionEvent::kRunMinWaitMs); });
     ASSERT_TRUE(bus.WaitForStarted(1));
-    owned.reset();
+    owned.manager.reset();
     waiter.join();
     EXPECT_EQ(waitResult, kWaitObject0);
     EXPECT_EQ(LoadSrbStatus(execBlock), SS_ABORTED);
@@ -296,18 +301,12 @@ TEST_F(AspiManagerTest, AWaiterThatGivesUpLeavesItsCommandPendingUntilAborted) {
             slow.Hold();
         }
         ThreadRecordingBus recording(slow);
-        AspiManager helped(recording, std::chrono::hours(1));
-        const std::uint32_t block = helped.RegisterBuffer(std::span(execBlock).first(srb_exec::kSize));
-        const std::uint32_t data = helped.RegisterBuffer(buffer);
-        auto waited = std::make_shared<CompletionEvent>();
-        const std::uint32_t eventId = helped.RegisterEvent(waited);
-        ASSERT_NE(block, 0u);
+        OwnManager helped = ManagerLeavingRequestsToWaiters(recording);
         buffer.fill(0);
-        FillExecSrb(execBlock, 0, kSounderTarget, kIn, 32, data, eventId, {0x12, 0, 0, 0, 32, 0});
-        ASSERT_EQ(helped.SendASPI32Command(execBlock), SS_PENDING);
+        ASSERT_TRUE(StartInquiry(helped));
 
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(waited->Wait(CompletionEvent::kRunMinWaitMs), kWaitTimeout);
+        EXPECT_EQ(helped.event->Wait(CompletionEvent::kRunMinWaitMs), kWaitTimeout);
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(CompletionEvent::kRunMinWaitMs));
         EXPECT_EQ(recording.ranOn.load(), std::this_thread::get_id());
         EXPECT_GT(recording.timeLimitMs.load(), 0u);
@@ -315,19 +314,19 @@ TEST_F(AspiManagerTest, AWaiterThatGivesUpLeavesItsCommandPendingUntilAborted) {
         EXPECT_EQ(slow.stopped(), c.stoppedAfter);
         EXPECT_EQ(LoadSrbStatus(execBlock), SS_PENDING);
         EXPECT_EQ(buffer[8], 0) << "a late answer is not delivered";
-        EXPECT_EQ(waited->Wait(0), kWaitTimeout) << "nor signalled";
-        EXPECT_EQ(helped.SendASPI32Command(execBlock), SS_ASPI_IS_BUSY) << "the block is still in flight";
+        EXPECT_EQ(helped.event->Wait(0), kWaitTimeout) << "nor signalled";
+        EXPECT_EQ(helped.manager->SendASPI32Command(execBlock), SS_ASPI_IS_BUSY) << "the block is still in flight";
 
         // The abort ends it at once, as it ends a queued one; the next command runs.
         std::array<std::uint8_t, srb_abort::kSize> abort{};
-        FillAbortSrb(abort, 0, block);
-        EXPECT_EQ(helped.SendASPI32Command(abort), SS_COMP);
+        FillAbortSrb(abort, 0, helped.block);
+        EXPECT_EQ(helped.manager->SendASPI32Command(abort), SS_COMP);
         EXPECT_EQ(LoadSrbStatus(execBlock), SS_ABORTED);
-        EXPECT_EQ(waited->Wait(0), kWaitObject0);
+        EXPECT_EQ(helped.event->Wait(0), kWaitObject0);
         slow.Release();
         slow.SetDelay(std::chrono::milliseconds(0));
-        ASSERT_EQ(helped.SendASPI32Command(execBlock), SS_PENDING);
-        EXPECT_EQ(waited->Wait(kLongWaitMs), kWaitObject0);
+        ASSERT_EQ(helped.manager->SendASPI32Command(execBlock), SS_PENDING);
+        EXPECT_EQ(helped.event->Wait(kLongWaitMs), kWaitObject0);
         EXPECT_EQ(LoadSrbStatus(execBlock), SS_COMP);
         EXPECT_EQ(std::string(buffer.begin() + 8, buffer.begin() + 16), "Velmora ");
     }
@@ -335,19 +334,13 @@ TEST_F(AspiManagerTest, AWaiterThatGivesUpLeavesItsCommandPendingUntilAborted) {
 
 TEST_F(AspiManagerTest, DestroyingTheManagerEndsACommandItsWaiterGaveUpOn) {
     bus.Hold();
-    auto owned = std::make_unique<AspiManager>(bus, std::chrono::hours(1));
-    const std::uint32_t block = owned->RegisterBuffer(std::span(execBlock).first(srb_exec::kSize));
-    const std::uint32_t data = owned->RegisterBuffer(buffer);
-    auto waited = std::make_shared<CompletionEvent>();
-    const std::uint32_t eventId = owned->RegisterEvent(waited);
-    ASSERT_NE(block, 0u);
-    FillExecSrb(execBlock, 0, kSounderTarget, kIn, 32, data, eventId, {0x12, 0, 0, 0, 32, 0});
-    ASSERT_EQ(owned->SendASPI32Command(execBlock), SS_PENDING);
-    ASSERT_EQ(waited->Wait(CompletionEvent::kRunMinWaitMs), kWaitTimeout);
+    OwnManager owned = ManagerLeavingRequestsToWaiters(bus);
+    ASSERT_TRUE(StartInquiry(owned));
+    ASSERT_EQ(owned.event->Wait(CompletionEvent::kRunMinWaitMs), kWaitTimeout);
     ASSERT_EQ(LoadSrbStatus(execBlock), SS_PENDING);
-    owned.reset();
+    owned.manager.reset();
     EXPECT_EQ(LoadSrbStatus(execBlock), SS_ABORTED);
-    EXPECT_EQ(waited->Wait(0), kWaitObject0);
+    EXPECT_EQ(owned.event->Wait(0), kWaitObject0);
     bus.Release();
 }
 
