@@ -31,33 +31,10 @@ private:
 
 FlashorCore::FlashorCore(Host& host) : m_host(host), m_link(m_port, host, m_status) {
     // The exchanges write lines 1 and 2 themselves: pass on what changed.
-    m_link.Firmware().SetRepaint([this] {
-        for (int line = 1; line <= 2; ++line) {
-            std::string& shown = m_shown[static_cast<std::size_t>(line - 1)];
-            if (shown == m_status.Line(line)) continue;
-            shown = m_status.Line(line);
-            if (m_statusObserver) m_statusObserver(line, shown);
-        }
-    });
+    m_link.Firmware().SetRepaint([this] { m_report.PassOnChanges(2); });
 }
 
 FlashorCore::~FlashorCore() { m_port.Close(); }
-
-void FlashorCore::SetLine(int line, std::string_view text) {
-    m_status.Set(line, text);
-    if (line <= 2) m_shown[static_cast<std::size_t>(line - 1)] = m_status.Line(line);
-    if (m_statusObserver) m_statusObserver(line, m_status.Line(line));
-}
-
-void FlashorCore::ClearLines() {
-    for (int line = 1; line <= StatusLines::kCount; ++line) {
-        if (!m_status.Line(line).empty()) SetLine(line, "");
-    }
-}
-
-void FlashorCore::Progress(std::string_view text) {
-    if (m_progress) m_progress(text);
-}
 
 void FlashorCore::ReadProfile(const Profile& profile) {
     constexpr std::string_view kSection = "PC Port";

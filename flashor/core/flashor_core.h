@@ -14,6 +14,7 @@
 #include "platform/serial/serial_port.h"
 #include "serial/firmware_exchanges.h"
 #include "serial/status_lines.h"
+#include "serial/status_report.h"
 
 #include <array>
 #include <atomic>
@@ -98,11 +99,9 @@ public:
     bool Enabled(FlashorMenuItem item) const { return FlashorMenuEnabled(item, Menu()); }
 
     // The Connection Status text while that dialog is shown.
-    void SetProgressSink(std::function<void(std::string_view)> sink) { m_progress = std::move(sink); }
+    void SetProgressSink(StatusReport::ProgressSink sink) { m_report.SetProgressSink(std::move(sink)); }
     // After every change of a status line.
-    void SetStatusObserver(std::function<void(int line, const std::string& text)> observer) {
-        m_statusObserver = std::move(observer);
-    }
+    void SetStatusObserver(StatusReport::Observer observer) { m_report.SetObserver(std::move(observer)); }
     // After every chunk of a download: bytes sent, the file's length.
     void SetDownloadProgress(std::function<void(std::uint64_t, std::uint64_t)> progress) {
         m_downloadProgress = std::move(progress);
@@ -111,11 +110,11 @@ public:
     StatusLines& Status() { return m_status; }
     CFlashorLink& Link() { return m_link; }
     SerialPort& Port() { return m_port; }
-    void ClearLines();
+    void ClearLines() { m_report.ClearLines(); }
 
 private:
-    void SetLine(int line, std::string_view text);
-    void Progress(std::string_view text);
+    void SetLine(int line, std::string_view text) { m_report.SetLine(line, text); }
+    void Progress(std::string_view text) const { m_report.Progress(text); }
     bool OpenPort();
     void StartupReport(int linkState);
     bool Identify();
@@ -123,6 +122,7 @@ private:
     Host& m_host;
     SerialPort m_port;
     StatusLines m_status;
+    StatusReport m_report{m_status};
     CFlashorLink m_link;
     ProcessorModule m_module = ProcessorModule::Main;
     bool m_autoDetect = true;
@@ -133,9 +133,6 @@ private:
     bool m_busy = false;
     bool m_identified = false;
     std::atomic<bool> m_cancelDownload{false};
-    std::array<std::string, 2> m_shown;  // lines 1 and 2 as last passed to the observer
-    std::function<void(std::string_view)> m_progress;
-    std::function<void(int, const std::string&)> m_statusObserver;
     std::function<void(std::uint64_t, std::uint64_t)> m_downloadProgress;
 };
 

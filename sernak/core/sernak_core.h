@@ -19,6 +19,7 @@
 #include "sernak/core/sernak_menu.h"
 #include "serial/serial_sounder.h"
 #include "serial/status_lines.h"
+#include "serial/status_report.h"
 
 #include <atomic>
 #include <cstdint>
@@ -98,12 +99,10 @@ public:
 
     // The Connection Status text goes here while that dialog is shown; an
     // empty function when none is.
-    void SetProgressSink(std::function<void(std::string_view)> sink) { m_progress = std::move(sink); }
+    void SetProgressSink(StatusReport::ProgressSink sink) { m_report.SetProgressSink(std::move(sink)); }
     // Called after every change of a status line (the window repaints, the
     // headless run prints).
-    void SetStatusObserver(std::function<void(int line, const std::string& text)> observer) {
-        m_statusObserver = std::move(observer);
-    }
+    void SetStatusObserver(StatusReport::Observer observer) { m_report.SetObserver(std::move(observer)); }
 
     // --- scan and changes ---
     bool ScanSetup();
@@ -146,7 +145,7 @@ public:
     Host& HostInterface() { return m_host; }
 
     // Empties the six status lines (each command starts so).
-    void ClearLines();
+    void ClearLines() { m_report.ClearLines(); }
     // Sets one status line, observers told (the setup-file load's progress).
     void ShowLine(int line, std::string_view text) { SetLine(line, text); }
 
@@ -164,8 +163,8 @@ private:
         bool m_was;
     };
 
-    void SetLine(int line, std::string_view text);
-    void Progress(std::string_view text);
+    void SetLine(int line, std::string_view text) { m_report.SetLine(line, text); }
+    void Progress(std::string_view text) const { m_report.Progress(text); }
     bool OpenPort(bool report);
     // A lost link turns into link state -1 and one message; true when lost.
     bool CheckLinkLost();
@@ -178,6 +177,7 @@ private:
     Host& m_host;
     SerialPort m_port;
     StatusLines m_status;
+    StatusReport m_report{m_status};
     std::unique_ptr<CSerialSounder> m_sounder;
     std::vector<std::string> m_ports;
     std::string m_portPath;
@@ -194,8 +194,6 @@ private:
     bool m_lfFitted = false;
     bool m_hfFitted = false;
     std::vector<int> m_scanQueries;
-    std::function<void(std::string_view)> m_progress;
-    std::function<void(int, const std::string&)> m_statusObserver;
 };
 
 }  // namespace velmora

@@ -13,21 +13,6 @@ SernakCore::SernakCore(Host& host)
 
 SernakCore::~SernakCore() { m_port.Close(); }
 
-void SernakCore::SetLine(int line, std::string_view text) {
-    m_status.Set(line, text);
-    if (m_statusObserver) m_statusObserver(line, m_status.Line(line));
-}
-
-void SernakCore::ClearLines() {
-    for (int line = 1; line <= StatusLines::kCount; ++line) {
-        if (!m_status.Line(line).empty()) SetLine(line, "");
-    }
-}
-
-void SernakCore::Progress(std::string_view text) {
-    if (m_progress) m_progress(text);
-}
-
 void SernakCore::BuildPortList(const std::string& extraPath) {
     m_ports = ListSerialDevices();
     if (!extraPath.empty() && std::find(m_ports.begin(), m_ports.end(), extraPath) == m_ports.end()) {

@@ -1,11 +1,16 @@
-// Cutting reply lines into fields, and the status-line bound.
+// Cutting reply lines into fields, the status-line bound and its report.
 
 #include "serial/firmware_identification.h"
 #include "serial/pulse_type_list.h"
 #include "serial/reply_fields.h"
 #include "serial/status_lines.h"
+#include "serial/status_report.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -64,6 +69,44 @@ TEST(StatusLines, EveryWriteIsCutAt124Characters) {
     EXPECT_EQ(lines.Line(7), "");
     lines.Clear();
     EXPECT_EQ(lines.Line(1), "");
+}
+
+// What a window or a headless run hears: each line it is told of once per
+// change, cut as shown, and nothing for lines that did not change.
+TEST(StatusReport, TheObserverHearsEachChangeOnce) {
+    StatusLines lines;
+    StatusReport report(lines);
+    std::vector<std::pair<int, std::string>> heard;
+    report.SetObserver([&](int line, const std::string& text) { heard.emplace_back(line, text); });
+
+    report.SetLine(1, std::string(130, 'a'));
+    report.SetLine(3, "Handshake OK");
+    report.SetLine(9, "ignored");
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0], std::make_pair(1, std::string(124, 'a')));
+    EXPECT_EQ(heard[1], std::make_pair(3, std::string("Handshake OK")));
+
+    // Another writer (a download) changes lines 2 and 4; only changes within
+    // the lines passed on are told, and only once.
+    heard.clear();
+    lines.Set(2, "Sending S1 records");
+    lines.Set(4, "not passed on");
+    report.PassOnChanges(2);
+    report.PassOnChanges(2);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], std::make_pair(2, std::string("Sending S1 records")));
+
+    // Clearing tells of the lines that held text.
+    heard.clear();
+    report.ClearLines();
+    EXPECT_EQ(heard, (std::vector<std::pair<int, std::string>>{{1, ""}, {2, ""}, {3, ""}, {4, ""}}));
+    for (int line = 1; line <= StatusLines::kCount; ++line) EXPECT_EQ(lines.Line(line), "");
+
+    std::string progress;
+    report.Progress("no sink: nothing happens");
+    report.SetProgressSink([&](std::string_view text) { progress = text; });
+    report.Progress("Trying 19200 baud");
+    EXPECT_EQ(progress, "Trying 19200 baud");
 }
 
 }  // namespace
