@@ -4,6 +4,7 @@
 
 #include "dialogs/depth_format_dialog.h"
 #include "platform/host/scripted_host.h"
+#include "sernak_shell/sernak_window_rig.h"
 #include "sernak/shell/alarm_dialog.h"
 #include "sernak/shell/bar_check_dialog.h"
 #include "sernak/shell/channel_controls_dialog.h"
@@ -279,19 +280,12 @@ TEST(SernakDialogs, ChannelControls) {
 }
 
 TEST(SernakDialogs, DialogsFromTheMenusSendAndVerify) {
-    sim::SteadySimClock clock;
-    sim::SimulatedSounder sounder(sim::SounderConfig{}, clock);
-    sim::PtyCom3 com3(sounder, {});
-    std::string error;
-    ASSERT_TRUE(com3.Start(error)) << error;
-    TempDir dir;
-    ScriptedHost answers;
-    SernakHost host;
-    host.SetAnswers(&answers);
-    Profile profile(dir.file("Sernak.ini"));
-    SernakProgram program(host, profile);
+    SernakWindowRig rig;
+    ASSERT_TRUE(rig.started) << rig.error;
+    Profile profile(rig.ProfilePath());
+    SernakProgram program(rig.host, profile);
     program.Core().SetSettings({9600, 8, 0, 0});
-    ASSERT_EQ(program.Start(com3.DevicePath(), false), kLinkOpen);
+    ASSERT_EQ(program.Start(rig.com3.DevicePath(), false), kLinkOpen);
     const int range = program.Core().Sounder().Current().Range;
     const int newRange = range == 4 ? 5 : 4;
     ModalAnswerer answerer([&](QWidget* modal) {

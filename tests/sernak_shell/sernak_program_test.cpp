@@ -3,6 +3,7 @@
 // menu, the profile written at the end; and the PC Port dialog's presets.
 
 #include "platform/host/scripted_host.h"
+#include "sernak_shell/sernak_window_rig.h"
 #include "serial/shell/connection_status_dialog.h"
 #include "sernak/shell/identification_dialog.h"
 #include "sernak/shell/port_dialogs.h"
@@ -27,20 +28,13 @@ namespace velmora::test {
 namespace {
 
 TEST(SernakProgram, StartsOnANamedPortAndRunsMenuCommands) {
-    sim::SteadySimClock clock;
-    sim::SimulatedSounder sounder(sim::SounderConfig{}, clock);
-    sim::PtyCom3 com3(sounder, {});
-    std::string error;
-    ASSERT_TRUE(com3.Start(error)) << error;
-    TempDir dir;
-    ScriptedHost answers;
-    SernakHost host;
-    host.SetAnswers(&answers);
+    SernakWindowRig rig;
+    ASSERT_TRUE(rig.started) << rig.error;
     {
-        Profile profile(dir.file("Sernak.ini"));
-        SernakProgram program(host, profile);
+        Profile profile(rig.ProfilePath());
+        SernakProgram program(rig.host, profile);
         program.Core().SetSettings({19200, 8, 0, 0});  // wrong: the search finds 9600
-        ASSERT_EQ(program.Start(com3.DevicePath(), false), kLinkOpen);
+        ASSERT_EQ(program.Start(rig.com3.DevicePath(), false), kLinkOpen);
         EXPECT_EQ(program.Core().Status().Line(3), kScanReadText);
         SernakFrame& frame = program.Frame();
         ASSERT_TRUE(frame.Action(MenuItem::UnitsFeet)->isEnabled());
@@ -48,9 +42,9 @@ TEST(SernakProgram, StartsOnANamedPortAndRunsMenuCommands) {
         frame.Action(MenuItem::UnitsFeet)->trigger();
         EXPECT_EQ(program.Core().Status().Line(1), "Working units modification was successful.");
         EXPECT_TRUE(frame.Action(MenuItem::UnitsFeet)->isChecked());
-        answers.QueueOkCancel(false);
+        rig.answers.QueueOkCancel(false);
         frame.Action(MenuItem::SyncExternal)->trigger();
-        EXPECT_EQ(sounder.Parameter(sim::Field::SyncModeFlag), 0u);
+        EXPECT_EQ(rig.sounder.Parameter(sim::Field::SyncModeFlag), 0u);
         QString version;
         ModalAnswerer answerer([&](QWidget* modal) {
             auto* box = dynamic_cast<IdentificationDialog*>(modal);
@@ -62,26 +56,19 @@ TEST(SernakProgram, StartsOnANamedPortAndRunsMenuCommands) {
         frame.Action(MenuItem::Identification)->trigger();
         EXPECT_EQ(answerer.Answered(), 1);
         EXPECT_EQ(version, "4.20");
-        EXPECT_TRUE(answers.MessageTexts().empty());
+        EXPECT_TRUE(rig.answers.MessageTexts().empty());
     }
     // The profile remembers the device and the settings found.
-    Profile saved(dir.file("Sernak.ini"));
-    EXPECT_EQ(saved.GetString("PC Port", "Device"), com3.DevicePath());
+    Profile saved(rig.ProfilePath());
+    EXPECT_EQ(saved.GetString("PC Port", "Device"), rig.com3.DevicePath());
     EXPECT_EQ(saved.GetInt("PC Port", "Baud Rate", 0), 9600);
 }
 
 TEST(SernakProgram, CancelInTheConnectionStatusDialogAbandonsTheSearch) {
-    sim::SteadySimClock clock;
-    sim::SimulatedSounder sounder(sim::SounderConfig{}, clock);
-    sim::PtyCom3 com3(sounder, {});
-    std::string error;
-    ASSERT_TRUE(com3.Start(error)) << error;
-    TempDir dir;
-    ScriptedHost answers;
-    SernakHost host;
-    host.SetAnswers(&answers);
-    Profile profile(dir.file("Sernak.ini"));
-    SernakProgram program(host, profile);
+    SernakWindowRig rig;
+    ASSERT_TRUE(rig.started) << rig.error;
+    Profile profile(rig.ProfilePath());
+    SernakProgram program(rig.host, profile);
     program.Core().SetSettings({19200, 8, 0, 0});  // silent: COM3 runs at 9600
     program.Frame().show();
     // The click is handled the first time the search lets Qt handle input.
@@ -94,7 +81,7 @@ TEST(SernakProgram, CancelInTheConnectionStatusDialogAbandonsTheSearch) {
         EXPECT_TRUE(program.Frame().isVisible());
         dialog->CancelButton()->click();
     });
-    EXPECT_EQ(program.Start(com3.DevicePath(), false), kLinkAbandoned);
+    EXPECT_EQ(program.Start(rig.com3.DevicePath(), false), kLinkAbandoned);
     EXPECT_EQ(attempt, "Testing 19200, none, 8 data, 1 stop...");  // the remembered settings were tried
     EXPECT_EQ(program.Core().Status().Line(1), "User has aborted the communications link initialization.");
     EXPECT_FALSE(program.Core().Port().IsOpen());

@@ -2,6 +2,7 @@
 // the file chooser answered from a script.
 
 #include "platform/host/scripted_host.h"
+#include "sernak_shell/sernak_window_rig.h"
 #include "sernak/shell/sernak_program.h"
 #include "simulator/pty_com3.h"
 #include "simulator/sim_clock.h"
@@ -16,23 +17,16 @@ namespace velmora::test {
 namespace {
 
 TEST(SernakSetupWindow, SaveThenEditedFileLoadsFromTheMenus) {
-    sim::SteadySimClock clock;
-    sim::SimulatedSounder sounder(sim::SounderConfig{}, clock);
-    sim::PtyCom3 com3(sounder, {});
-    std::string error;
-    ASSERT_TRUE(com3.Start(error)) << error;
-    TempDir dir;
-    ScriptedHost answers;
-    SernakHost host;
-    host.SetAnswers(&answers);
-    Profile profile(dir.file("Sernak.ini"));
-    SernakProgram program(host, profile);
+    SernakWindowRig rig;
+    ASSERT_TRUE(rig.started) << rig.error;
+    Profile profile(rig.ProfilePath());
+    SernakProgram program(rig.host, profile);
     program.Core().SetSettings({9600, 8, 0, 0});
-    ASSERT_EQ(program.Start(com3.DevicePath(), false), kLinkOpen);
+    ASSERT_EQ(program.Start(rig.com3.DevicePath(), false), kLinkOpen);
     SernakFrame& frame = program.Frame();
 
-    const std::string path = dir.file("ship.ini");
-    answers.QueueFile(path);
+    const std::string path = rig.dir.file("ship.ini");
+    rig.answers.QueueFile(path);
     ASSERT_TRUE(frame.Action(MenuItem::Save)->isEnabled());
     frame.Action(MenuItem::Save)->trigger();
     std::string text = ReadFileText(path);
@@ -40,15 +34,15 @@ TEST(SernakSetupWindow, SaveThenEditedFileLoadsFromTheMenus) {
     text.replace(text.find("TVG Mode=1\n"), 11, "TVG Mode=2\r\n");
     WriteFileText(path, text);
 
-    answers.QueueFile(path);
+    rig.answers.QueueFile(path);
     frame.Action(MenuItem::Load)->trigger();
-    EXPECT_EQ(sounder.Parameter(sim::Field::TVG), 2u);
+    EXPECT_EQ(rig.sounder.Parameter(sim::Field::TVG), 2u);
     EXPECT_EQ(program.Core().Sounder().Current().TVG, 2);
     EXPECT_EQ(program.Core().Status().Line(2), "Data load process has been completed");
-    EXPECT_TRUE(answers.MessageTexts().empty());
+    EXPECT_TRUE(rig.answers.MessageTexts().empty());
 
     // A cancelled chooser changes nothing.
-    answers.QueueFile(std::nullopt);
+    rig.answers.QueueFile(std::nullopt);
     const auto written = program.Core().Port().BytesWritten();
     frame.Action(MenuItem::Load)->trigger();
     EXPECT_EQ(program.Core().Port().BytesWritten(), written);

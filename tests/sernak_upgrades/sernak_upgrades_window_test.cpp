@@ -5,6 +5,7 @@
 // menu, and a 19200 fallback kept in the profile at the end.
 
 #include "platform/host/scripted_host.h"
+#include "sernak_shell/sernak_window_rig.h"
 #include "sernak/shell/sernak_program.h"
 #include "simulator/pty_com3.h"
 #include "simulator/sim_clock.h"
@@ -31,18 +32,13 @@ std::string Tag(const std::string& version, int lines) {
 class SernakUpgradesWindow : public testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(m_com3.Start(error)) << error;
-        m_host.SetAnswers(&m_answers);
-        m_profile = std::make_unique<Profile>(m_dir.file("Sernak.ini"));
-        m_program = std::make_unique<SernakProgram>(m_host, *m_profile);
+        ASSERT_TRUE(m_rig.started) << m_rig.error;
+        m_profile = std::make_unique<Profile>(m_rig.ProfilePath());
+        m_program = std::make_unique<SernakProgram>(m_rig.host, *m_profile);
         m_program->Core().SetSettings({9600, 8, 0, 0});
-        ASSERT_EQ(m_program->Start(m_com3.DevicePath(), false), kLinkOpen);
+        ASSERT_EQ(m_program->Start(m_rig.com3.DevicePath(), false), kLinkOpen);
     }
-    void TearDown() override {
-        m_program.reset();
-        m_host.SetAnswers(nullptr);
-    }
+    void TearDown() override { m_program.reset(); }
 
     SernakCore& Core() { return m_program->Core(); }
     QAction* Action(MenuItem item) { return m_program->Frame().Action(item); }
@@ -51,12 +47,7 @@ protected:
         Action(item)->trigger();
     }
 
-    sim::SteadySimClock m_clock;
-    sim::SimulatedSounder m_sounder{sim::SounderConfig{}, m_clock};
-    sim::PtyCom3 m_com3{m_sounder, {}};
-    TempDir m_dir;
-    ScriptedHost m_answers;
-    SernakHost m_host;
+    SernakWindowRig m_rig;
     std::unique_ptr<Profile> m_profile;
     std::unique_ptr<SernakProgram> m_program;
 };
@@ -67,8 +58,8 @@ TEST_F(SernakUpgradesWindow, DownloadFromTheMenuShowsProgressAndScansTheNewFirmw
         EXPECT_TRUE(Action(item)->isEnabled()) << static_cast<int>(item);
     }
     DownloadWatcher watcher;
-    WriteFileText(m_dir.file("new.tag"), Tag("4.45", 20));
-    m_answers.QueueFile(m_dir.file("new.tag"));
+    WriteFileText(m_rig.dir.file("new.tag"), Tag("4.45", 20));
+    m_rig.answers.QueueFile(m_rig.dir.file("new.tag"));
     Trigger(MenuItem::DownloadTag);
     ASSERT_EQ(watcher.shown, 1);
     ASSERT_FALSE(watcher.values.empty());
@@ -76,7 +67,7 @@ TEST_F(SernakUpgradesWindow, DownloadFromTheMenuShowsProgressAndScansTheNewFirmw
     EXPECT_EQ(watcher.values.back(), 100);
     EXPECT_EQ(watcher.lastText, "Download 100% complete...");
     EXPECT_EQ(m_program->Frame().findChild<TagDownloadDialog*>(), nullptr);
-    EXPECT_EQ(m_sounder.RunningVersion(), "4.45");
+    EXPECT_EQ(m_rig.sounder.RunningVersion(), "4.45");
     EXPECT_EQ(Core().Status().Line(1), "The tag file download was successful.");
     EXPECT_EQ(Core().Status().Line(3), kScanReadText);
     EXPECT_EQ(Core().Sounder().Identification().MpmVersionText, "4.45");
@@ -93,13 +84,13 @@ TEST_F(SernakUpgradesWindow, CancelInTheDialogSendsNoGtAndBlocksProgramming) {
     watcher.onValue = [](TagDownloadDialog& dialog, int value) {
         if (value >= 10) dialog.CancelButton()->click();
     };
-    WriteFileText(m_dir.file("long.tag"), Tag("4.46", 40));
-    m_answers.QueueFile(m_dir.file("long.tag"));
+    WriteFileText(m_rig.dir.file("long.tag"), Tag("4.46", 40));
+    m_rig.answers.QueueFile(m_rig.dir.file("long.tag"));
     Trigger(MenuItem::DownloadTag);
     ASSERT_FALSE(watcher.values.empty());
     EXPECT_LT(watcher.values.back(), 20);
-    EXPECT_TRUE(m_com3.InBootMonitor()) << "no \"/GT\" may follow a Cancel";
-    EXPECT_EQ(m_sounder.RunningVersion(), "4.20");
+    EXPECT_TRUE(m_rig.com3.InBootMonitor()) << "no \"/GT\" may follow a Cancel";
+    EXPECT_EQ(m_rig.sounder.RunningVersion(), "4.20");
     EXPECT_EQ(Core().Status().Line(1),
               "The tag file download failed to complete successfully or was terminated by the user.");
     EXPECT_EQ(Core().Status().Line(2), "Please quit this application, and restart the echosounder and this application.");
@@ -108,24 +99,24 @@ TEST_F(SernakUpgradesWindow, CancelInTheDialogSendsNoGtAndBlocksProgramming) {
         EXPECT_FALSE(Action(item)->isEnabled()) << static_cast<int>(item);
     }
     // A chooser cancelled sends nothing.
-    const auto bytesBefore = m_com3.Counters().bytesIn;
-    m_answers.QueueFile(std::nullopt);
+    const auto bytesBefore = m_rig.com3.Counters().bytesIn;
+    m_rig.answers.QueueFile(std::nullopt);
     Trigger(MenuItem::DownloadTag);
-    EXPECT_EQ(m_com3.Counters().bytesIn, bytesBefore);
+    EXPECT_EQ(m_rig.com3.Counters().bytesIn, bytesBefore);
     EXPECT_EQ(watcher.shown, 1);
 }
 
 TEST_F(SernakUpgradesWindow, FallbackTo19200IsKeptInTheProfile) {
     sim::SerialFaults faults;
     faults.baudAfterStart = 19200;
-    m_com3.SetFaults(faults);
-    WriteFileText(m_dir.file("f.tag"), Tag("4.47", 5));
-    m_answers.QueueFile(m_dir.file("f.tag"));
+    m_rig.com3.SetFaults(faults);
+    WriteFileText(m_rig.dir.file("f.tag"), Tag("4.47", 5));
+    m_rig.answers.QueueFile(m_rig.dir.file("f.tag"));
     Trigger(MenuItem::DownloadTag);
     EXPECT_EQ(Core().Status().Line(1), "The tag file download was successful.");
     EXPECT_EQ(Core().Settings(), (LineSettings{19200, 8, 0, 0}));
     m_program.reset();
-    Profile saved(m_dir.file("Sernak.ini"));
+    Profile saved(m_rig.ProfilePath());
     EXPECT_EQ(saved.GetInt("PC Port", "Baud Rate", 0), 19200);
     EXPECT_EQ(saved.GetInt("PC Port", "Parity", -1), 0);
 }
