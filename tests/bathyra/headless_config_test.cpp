@@ -3,6 +3,7 @@
 
 #include "bathyra/app/headless_run.h"
 #include "bathyra/app/simulated_bus.h"
+#include "support/bathyra_headless_run.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -20,37 +21,7 @@ namespace {
 
 using test::TempDir;
 
-std::string ReadAll(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, n);
-    return text;
-}
-
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-RunResult RunBathyra(std::vector<std::string_view> args, std::function<bool()> between = {}) {
-    const ParsedCommandLine parsed = ParseBathyraCommandLine(args);
-    EXPECT_EQ(parsed.action, CommandLineAction::Run) << parsed.error;
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    HeadlessIo io;
-    io.out = out;
-    io.err = err;
-    io.interrupted = std::move(between);
-    RunResult run;
-    run.status = RunHeadless(parsed.options, MakeSimulatedBus, io);
-    run.out = ReadAll(out);
-    run.err = ReadAll(err);
-    std::fclose(out);
-    std::fclose(err);
-    return run;
-}
+using RunResult = test::HeadlessRunResult;
 
 // The value of `key` in a configuration file as written ("key=value<TAB>...").
 std::string ValueIn(const std::string& text, const std::string& key) {
@@ -91,7 +62,7 @@ TEST(HeadlessConfig, AFileIsAppliedOnceTheSounderIsFoundAndTheSetupSavedAtExit) 
     const std::string in = dir.file("in.cfg");
     const std::string out = dir.file("out.cfg");
     test::WriteFileText(in, "Range=5\r\nUnits=1\r\nCom1Loopthru=on\r\nPingInterval=120\r\n");
-    const RunResult run = RunBathyra({"--headless", "--simulate", "--fast", "--pings", "1", "--config", in.c_str(),
+    const RunResult run = test::RunBathyraHeadless({"--headless", "--simulate", "--fast", "--pings", "1", "--config", in.c_str(),
                                "--save-config", out.c_str()});
     EXPECT_EQ(run.status, kExitOk);
     EXPECT_EQ(run.err, "");
@@ -107,9 +78,9 @@ TEST(HeadlessConfig, ASavedSetupLoadedAndSavedAgainIsTheSameFile) {
     TempDir dir;
     const std::string first = dir.file("first.cfg");
     const std::string second = dir.file("second.cfg");
-    ASSERT_EQ(RunBathyra({"--headless", "--simulate", "--fast", "--pings", "2", "--save-config", first.c_str()}).status,
+    ASSERT_EQ(test::RunBathyraHeadless({"--headless", "--simulate", "--fast", "--pings", "2", "--save-config", first.c_str()}).status,
               kExitOk);
-    ASSERT_EQ(RunBathyra({"--headless", "--simulate", "--fast", "--pings", "2", "--sim-seed", "9", "--config",
+    ASSERT_EQ(test::RunBathyraHeadless({"--headless", "--simulate", "--fast", "--pings", "2", "--sim-seed", "9", "--config",
                    first.c_str(), "--save-config", second.c_str()})
                   .status,
               kExitOk);
@@ -134,9 +105,9 @@ TEST(HeadlessConfig, FailuresEndTheRunWithStatus1) {
          "bathyra: x.cfg: the sounder's parameters are not valid; configuration files cannot be used\n"},
     };
     for (const Case& c : cases) {
-        std::vector<std::string_view> args{"--headless", "--simulate", "--fast", "--pings", "3"};
+        std::vector<std::string> args{"--headless", "--simulate", "--fast", "--pings", "3"};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
-        const RunResult run = RunBathyra(args);
+        const RunResult run = test::RunBathyraHeadless(args);
         EXPECT_EQ(run.status, 1) << c.err;
         EXPECT_EQ(run.err, c.err);
     }
@@ -152,7 +123,7 @@ TEST(HeadlessConfig, RemoteControlReappliesTheWatchedFileWhenItChanges) {
     test::WriteFileText(watched, "Range=3\n");
     int calls = 0;
     bool rewritten = false;
-    const RunResult run = RunBathyra({"--headless", "--simulate", "--fast", "--pings", "400", "--remote-control",
+    const RunResult run = test::RunBathyraHeadless({"--headless", "--simulate", "--fast", "--pings", "400", "--remote-control",
                                watched.c_str(), "--rc-tick-ms", "50", "--save-config", out.c_str()},
                               [&] {
                                   if (++calls == 200) {
@@ -230,7 +201,7 @@ TEST(HeadlessRecentDepths, EveryPingGoesToAFileThatRollsOverEachPeriod) {
     TempDir dir;
     std::filesystem::create_directory(dir.file("recent"));
     const std::string watched = RecentDepthsConfig(dir, dir.file("recent"));
-    const RunResult run = RunBathyra({"--headless", "--simulate", "--fast", "--pings", "3000", "--print-pings",
+    const RunResult run = test::RunBathyraHeadless({"--headless", "--simulate", "--fast", "--pings", "3000", "--print-pings",
                                       "--remote-control", watched.c_str(), "--rc-tick-ms", "10000"});
     EXPECT_EQ(run.status, kExitOk);
     EXPECT_EQ(run.err, "");
@@ -257,7 +228,7 @@ TEST(HeadlessRecentDepths, ARotationInTheSameMinuteStartsThatFileAfresh) {
     TempDir dir;
     std::filesystem::create_directory(dir.file("recent"));
     const std::string watched = RecentDepthsConfig(dir, dir.file("recent"));
-    const RunResult run = RunBathyra({"--headless", "--simulate", "--fast", "--pings", "1300", "--print-pings",
+    const RunResult run = test::RunBathyraHeadless({"--headless", "--simulate", "--fast", "--pings", "1300", "--print-pings",
                                       "--remote-control", watched.c_str(), "--rc-tick-ms", "1000"});
     EXPECT_EQ(run.status, kExitOk);
     const std::vector<std::string> pings = PrintedPingTimes(run.out);
@@ -281,7 +252,7 @@ TEST(HeadlessRecentDepths, ARotationInTheSameMinuteStartsThatFileAfresh) {
 TEST(HeadlessRecentDepths, AnUnwritableFolderIsReportedOnceWhilePingsGoOn) {
     TempDir dir;
     const std::string watched = RecentDepthsConfig(dir, dir.file("missing"));
-    const RunResult run = RunBathyra({"--headless", "--simulate", "--fast", "--pings", "800", "--print-pings",
+    const RunResult run = test::RunBathyraHeadless({"--headless", "--simulate", "--fast", "--pings", "800", "--print-pings",
                                       "--remote-control", watched.c_str(), "--rc-tick-ms", "1000"});
     EXPECT_EQ(run.status, kExitOk);
     EXPECT_EQ(run.err, "bathyra: Error opening recent depths file\n");

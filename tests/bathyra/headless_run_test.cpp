@@ -2,6 +2,7 @@
 
 #include "bathyra/app/headless_run.h"
 #include "bathyra/app/simulated_bus.h"
+#include "support/bathyra_headless_run.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,6 @@
 namespace velmora {
 namespace {
 
-std::string ReadAll(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, n);
-    return text;
-}
-
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -29,31 +22,10 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-RunResult RunWith(std::vector<std::string_view> args) {
-    const ParsedCommandLine parsed = ParseBathyraCommandLine(args);
-    EXPECT_EQ(parsed.action, CommandLineAction::Run) << parsed.error;
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    HeadlessIo io;
-    io.out = out;
-    io.err = err;
-    RunResult run;
-    run.status = RunHeadless(parsed.options, MakeSimulatedBus, io);
-    run.out = ReadAll(out);
-    run.err = ReadAll(err);
-    std::fclose(out);
-    std::fclose(err);
-    return run;
-}
+using RunResult = test::HeadlessRunResult;
 
 TEST(HeadlessRun, PrintsTheIdentificationThenEveryPing) {
-    const RunResult run = RunWith({"--headless", "--simulate", "--fast", "--pings", "200", "--print-pings"});
+    const RunResult run = test::RunBathyraHeadless({"--headless", "--simulate", "--fast", "--pings", "200", "--print-pings"});
     EXPECT_EQ(run.status, kExitOk);
     EXPECT_EQ(run.err, "");
     const std::vector<std::string> lines = Lines(run.out);
@@ -72,7 +44,7 @@ TEST(HeadlessRun, PrintsTheIdentificationThenEveryPing) {
 }
 
 TEST(HeadlessRun, OneChannelModelPrintsADashForTheOtherChannel) {
-    const RunResult run = RunWith({"--headless", "--simulate", "--fast", "--pings", "3", "--print-pings", "--sim-model",
+    const RunResult run = test::RunBathyraHeadless({"--headless", "--simulate", "--fast", "--pings", "3", "--print-pings", "--sim-model",
                              "lf", "--sim-carrier=off"});
     EXPECT_EQ(run.status, kExitOk);
     const std::vector<std::string> lines = Lines(run.out);
@@ -82,14 +54,14 @@ TEST(HeadlessRun, OneChannelModelPrintsADashForTheOtherChannel) {
 }
 
 TEST(HeadlessRun, NoSounderEndsWithTheMessageAndAFailureStatus) {
-    const RunResult run = RunWith({"--headless", "--simulate", "--fast", "--sim-model", "none", "--print-pings"});
+    const RunResult run = test::RunBathyraHeadless({"--headless", "--simulate", "--fast", "--sim-model", "none", "--print-pings"});
     EXPECT_EQ(run.status, kExitNoSounder);
     EXPECT_EQ(run.err, "bathyra: No echosounder found\n");
     EXPECT_EQ(run.out, "");
 }
 
 TEST(HeadlessRun, OldFirmwareWarnsAndStillFetchesPings) {
-    const RunResult run = RunWith({"--headless", "--simulate", "--fast", "--pings", "5", "--sim-firmware", "3.90"});
+    const RunResult run = test::RunBathyraHeadless({"--headless", "--simulate", "--fast", "--pings", "5", "--sim-firmware", "3.90"});
     EXPECT_EQ(run.status, kExitOk);
     EXPECT_EQ(run.err,
               "bathyra: Warning: The version of firmware detected in the Echosounder is unsupport by this "
@@ -97,7 +69,7 @@ TEST(HeadlessRun, OldFirmwareWarnsAndStillFetchesPings) {
 }
 
 TEST(HeadlessRun, SyncTimeOnceTheSounderRuns) {
-    const RunResult run = RunWith({"--headless", "--simulate", "--fast", "--pings", "5", "--sync-time"});
+    const RunResult run = test::RunBathyraHeadless({"--headless", "--simulate", "--fast", "--pings", "5", "--sync-time"});
     EXPECT_EQ(run.status, kExitOk);
     EXPECT_EQ(run.err, "bathyra: Time synchronization succeeded.\n");
 }
@@ -109,7 +81,7 @@ TEST(HeadlessRun, LoadTagDownloadsTheFileAndIdentifiesTheSounderAgain) {
     std::string tag = ";VERSION 4.30\r\n";
     for (int i = 0; i < 40; ++i) tag += "S113" + std::string(40, static_cast<char>('0' + i % 10)) + "\r\n";
     test::WriteFileText(dir.file("new.tag"), tag);
-    const RunResult run = RunWith({"--headless", "--simulate", "--fast", "--pings", "5", "--print-pings", "--load-tag",
+    const RunResult run = test::RunBathyraHeadless({"--headless", "--simulate", "--fast", "--pings", "5", "--print-pings", "--load-tag",
                                    dir.file("new.tag").c_str()});
     EXPECT_EQ(run.status, kExitOk);
     EXPECT_EQ(run.err.rfind("bathyra: tag download: ", 0), 0u) << run.err;
@@ -117,14 +89,14 @@ TEST(HeadlessRun, LoadTagDownloadsTheFileAndIdentifiesTheSounderAgain) {
     EXPECT_NE(run.out.find("MPM Firmware Version #: 4.20"), std::string::npos);
     EXPECT_NE(run.out.find("MPM Firmware Version #: 4.30"), std::string::npos);
 
-    const RunResult missing = RunWith({"--headless", "--simulate", "--fast", "--pings", "5", "--load-tag",
+    const RunResult missing = test::RunBathyraHeadless({"--headless", "--simulate", "--fast", "--pings", "5", "--load-tag",
                                        dir.file("missing.tag").c_str()});
     EXPECT_EQ(missing.status, kExitFailed);
     EXPECT_EQ(missing.err, "bathyra: Error opening tag file\n");
 }
 
 TEST(HeadlessRun, AnUnreachableBusFailsToStart) {
-    const RunResult run = RunWith({"--headless", "--scsi", "sim:/nonexistent/velmora.sock", "--pings", "1"});
+    const RunResult run = test::RunBathyraHeadless({"--headless", "--scsi", "sim:/nonexistent/velmora.sock", "--pings", "1"});
     EXPECT_EQ(run.status, kExitNoSounder);
     EXPECT_EQ(run.err, "bathyra: ASPIStatus: ASPI for Windows failed initialization.\n");
 }

@@ -3,6 +3,7 @@
 // those of the command line, and the profile left as it was.
 #include "bathyra/app/headless_run.h"
 #include "bathyra/app/simulated_bus.h"
+#include "support/bathyra_headless_run.h"
 #include "common/echo_colours.h"
 #include "bathyra/echo/echogram_surfaces.h"
 #include "support/temp_dir.h"
@@ -36,24 +37,10 @@ protected:
         }
     }
 
-    int Run(std::vector<std::string> args, std::string* messages = nullptr) {
-        std::vector<std::string_view> views(args.begin(), args.end());
-        const ParsedCommandLine parsed = ParseBathyraCommandLine(views);
-        EXPECT_EQ(parsed.action, CommandLineAction::Run) << parsed.error;
-        std::FILE* err = std::tmpfile();
-        std::FILE* out = std::tmpfile();
-        HeadlessIo io;
-        io.out = out;
-        io.err = err;
-        const int status = RunHeadless(parsed.options, MakeSimulatedBus, io);
-        if (messages) {
-            std::rewind(err);
-            char buffer[1024];
-            while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, err)) messages->append(buffer, n);
-        }
-        std::fclose(err);
-        std::fclose(out);
-        return status;
+    int Run(const std::vector<std::string>& args, std::string* messages = nullptr) {
+        const test::HeadlessRunResult run = test::RunBathyraHeadless(args);
+        if (messages) messages->append(run.err);
+        return run.status;
     }
 
     std::string ProfilePath() const { return m_dir.path() + "/Velmora Engineering Limited/Bathyra.ini"; }

@@ -3,6 +3,7 @@
 
 #include "bathyra/app/headless_run.h"
 #include "bathyra/app/simulated_bus.h"
+#include "support/bathyra_headless_run.h"
 #include "platform/parport/emulated_recorder.h"
 #include "support/temp_dir.h"
 
@@ -19,37 +20,7 @@
 namespace velmora {
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, n);
-    return text;
-}
-
-RunResult RunWith(const std::vector<std::string>& args) {
-    std::vector<std::string_view> views(args.begin(), args.end());
-    const ParsedCommandLine parsed = ParseBathyraCommandLine(views);
-    EXPECT_EQ(parsed.action, CommandLineAction::Run) << parsed.error;
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    HeadlessIo io;
-    io.out = out;
-    io.err = err;
-    RunResult run;
-    run.status = RunHeadless(parsed.options, MakeSimulatedBus, io);
-    run.out = ReadAll(out);
-    run.err = ReadAll(err);
-    std::fclose(out);
-    std::fclose(err);
-    return run;
-}
+using RunResult = test::HeadlessRunResult;
 
 // The HF depth of each ping from --print-pings ("ping     1 12:00:00.106 HF 22.49 LF ...").
 std::vector<double> HfDepths(const std::string& out) {
@@ -90,7 +61,7 @@ TEST(BathyraHardcopy, ThePaperOfEveryModelShowsTheBottomOfEachPing) {
     for (const ModelCase& c : cases) {
         test::TempDir dir;
         const std::string paper = dir.file(std::string("paper") + c.model + ".png");
-        const RunResult run = RunWith({"--headless", "--simulate", "--fast", "--pings", "120", "--print-pings",
+        const RunResult run = test::RunBathyraHeadless({"--headless", "--simulate", "--fast", "--pings", "120", "--print-pings",
                                        "--recorder", "emulated:" + paper + ",model=" + c.model});
         ASSERT_EQ(run.status, kExitOk) << run.err;
         EXPECT_NE(run.err.find("recorder: 120 lines sent"), std::string::npos) << run.err;
@@ -140,7 +111,7 @@ TEST(BathyraHardcopy, ARecorderThatStopsAnsweringIsReportedOnceAndPingsGoOn) {
     test::TempDir dir;
     const std::string paper = dir.file("stalled.png");
     // The data-mode command and the first line (13 + 4099 bytes) go out; the second line stalls.
-    const RunResult run = RunWith({"--headless", "--simulate", "--fast", "--pings", "40", "--print-pings",
+    const RunResult run = test::RunBathyraHeadless({"--headless", "--simulate", "--fast", "--pings", "40", "--print-pings",
                                    "--recorder", "emulated:" + paper + ",model=9800,stall=5000"});
     EXPECT_EQ(run.status, kExitOk);
     EXPECT_EQ(Count(run.err, "Recorder is not responding"), 1) << run.err;
