@@ -7,6 +7,7 @@
 #include "platform/scsi/aspi_manager.h"
 #include "platform/scsi/aspi_srb.h"
 #include "srb_fill.h"
+#include "support/scsi_wire_round_trip.h"
 #include "support/temp_dir.h"
 #include "test_scsi_device.h"
 
@@ -21,27 +22,11 @@
 namespace velmora {
 namespace {
 
+using test::Frame;
+using test::RoundTrip;
+
 constexpr std::uint8_t kSounderTarget = 3;
 constexpr std::uint32_t kLongWaitMs = 10000;
-
-std::vector<std::uint8_t> Frame(std::vector<std::uint8_t> payload) {
-    std::vector<std::uint8_t> frame(4);
-    StoreU32LE(frame.data(), static_cast<std::uint32_t>(payload.size()));
-    frame.insert(frame.end(), payload.begin(), payload.end());
-    return frame;
-}
-
-// Sends a frame and reads one reply payload; nullopt when the server hung up.
-std::optional<std::vector<std::uint8_t>> RoundTrip(int fd, const std::vector<std::uint8_t>& frame) {
-    if (!WriteAll(fd, frame)) return std::nullopt;
-    std::array<std::uint8_t, 4> prefix{};
-    if (ReadExact(fd, prefix, {}, 5000) != IoStatus::Ok) return std::nullopt;
-    std::vector<std::uint8_t> payload(LoadU32LE(prefix.data()));
-    if (payload.size() > kScsiWireMaxPayload || ReadExact(fd, payload, {}, 5000) != IoStatus::Ok) {
-        return std::nullopt;
-    }
-    return payload;
-}
 
 // A server thread serving the test device on a socket in a temporary folder.
 class SocketBusTest : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include "platform/scsi/scsi_backend.h"
 #include "simulator/block_layout.h"
 #include "simulator/field_table.h"
+#include "support/scsi_wire_round_trip.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,8 @@ namespace {
 using namespace std::chrono_literals;
 using test::AspiClient;
 using test::AspiOutcome;
+using test::Frame;
+using test::RoundTrip;
 
 // The build tells where it put the program.
 std::string ProgramPath() { return SOUNDERSIM_PROGRAM; }
@@ -104,24 +107,6 @@ std::string Command(int fd, const std::string& line) {
     std::uint8_t c = 0;
     while (ReadExact(fd, {&c, 1}, {}, 5000) == IoStatus::Ok && c != '\n') reply += static_cast<char>(c);
     return reply;
-}
-
-std::vector<std::uint8_t> Frame(std::vector<std::uint8_t> payload) {
-    std::vector<std::uint8_t> frame(4);
-    StoreU32LE(frame.data(), static_cast<std::uint32_t>(payload.size()));
-    frame.insert(frame.end(), payload.begin(), payload.end());
-    return frame;
-}
-
-std::optional<std::vector<std::uint8_t>> RoundTrip(int fd, const std::vector<std::uint8_t>& frame) {
-    if (!WriteAll(fd, frame)) return std::nullopt;
-    std::array<std::uint8_t, 4> prefix{};
-    if (ReadExact(fd, prefix, {}, 5000) != IoStatus::Ok) return std::nullopt;
-    std::vector<std::uint8_t> payload(LoadU32LE(prefix.data()));
-    if (payload.size() > kScsiWireMaxPayload || ReadExact(fd, payload, {}, 5000) != IoStatus::Ok) {
-        return std::nullopt;
-    }
-    return payload;
 }
 
 class SoundersimTest : public ::testing::Test {
