@@ -70,7 +70,7 @@ DepthStringItems ReadDepthFormat(const Profile& profile) {
     DepthStringItems items;
     for (const auto& info : kItems) {
         if (info.settingsKey.empty()) continue;
-        items.Set(info.item, profile.GetInt(kDepthFormatSection, info.settingsKey, info.defaultOn ? 1 : 0) != 0);
+        items.Set(info.item, profile.GetSwitch(kDepthFormatSection, info.settingsKey, info.defaultOn));
     }
     items.preamble = profile.GetString(kDepthFormatSection, kUserPreambleStringKey);
     return items;
@@ -79,7 +79,7 @@ DepthStringItems ReadDepthFormat(const Profile& profile) {
 void WriteDepthFormat(Profile& profile, const DepthStringItems& items) {
     for (const auto& info : kItems) {
         if (info.settingsKey.empty()) continue;
-        profile.WriteInt(kDepthFormatSection, info.settingsKey, items[info.item] ? 1 : 0);
+        profile.WriteSwitch(kDepthFormatSection, info.settingsKey, items[info.item]);
         // The preamble text is kept right after its flag.
         if (info.item == UserPreamble) profile.WriteString(kDepthFormatSection, kUserPreambleStringKey, items.preamble);
     }

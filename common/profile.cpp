@@ -38,6 +38,10 @@ int Profile::GetInt(std::string_view section, std::string_view key, int fallback
     return m_ini.GetInt(section, key, fallback);
 }
 
+bool Profile::GetSwitch(std::string_view section, std::string_view key, bool fallback) const {
+    return GetInt(section, key, fallback ? 1 : 0) != 0;
+}
+
 std::string Profile::GetString(std::string_view section, std::string_view key, std::string_view fallback,
                                std::size_t maxLength) const {
     return m_ini.GetString(section, key, fallback, maxLength);
@@ -55,6 +59,10 @@ bool Profile::HasValue(std::string_view section, std::string_view key) const {
 
 void Profile::WriteInt(std::string_view section, std::string_view key, int value) {
     m_ini.WriteInt(section, key, value);
+}
+
+void Profile::WriteSwitch(std::string_view section, std::string_view key, bool on) {
+    WriteInt(section, key, on ? 1 : 0);
 }
 
 void Profile::WriteString(std::string_view section, std::string_view key, std::string_view value) {

@@ -37,6 +37,8 @@ public:
 
     const std::string& Path() const { return m_path; }
     int GetInt(std::string_view section, std::string_view key, int fallback) const;
+    // An on/off setting, kept as 1 or 0; any number but 0 reads as on.
+    bool GetSwitch(std::string_view section, std::string_view key, bool fallback) const;
     std::string GetString(std::string_view section, std::string_view key, std::string_view fallback = {},
                           std::size_t maxLength = std::string::npos) const;
     // A missing or empty text gives `fallback`.
@@ -44,6 +46,7 @@ public:
     bool HasValue(std::string_view section, std::string_view key) const;
 
     void WriteInt(std::string_view section, std::string_view key, int value);
+    void WriteSwitch(std::string_view section, std::string_view key, bool on);
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteRect(std::string_view section, std::string_view key, const ScreenRect& rect);
 

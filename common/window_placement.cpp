@@ -27,8 +27,8 @@ std::optional<WindowPlacement> ReadWindowPlacement(const Profile& profile) {
     if (!rect || rect->right <= rect->left || rect->bottom <= rect->top) return std::nullopt;
     WindowPlacement placement;
     placement.rect = *rect;
-    placement.iconic = profile.GetInt(kMainWindowSection, "Iconic", 0) != 0;
-    placement.maximized = profile.GetInt(kMainWindowSection, "Maximized", 0) != 0;
+    placement.iconic = profile.GetSwitch(kMainWindowSection, "Iconic", false);
+    placement.maximized = profile.GetSwitch(kMainWindowSection, "Maximized", false);
     return placement;
 }
 

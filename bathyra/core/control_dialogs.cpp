@@ -67,7 +67,7 @@ DialogPlacements::DialogPlacements() {
 void DialogPlacements::Read(const Profile& profile) {
     for (const ControlDialogInfo& info : kDialogs) {
         Entry& e = m_Entries[Index(info.dialog)];
-        e.boxActive = profile.GetInt(info.section, kBoxActiveKey, 0) != 0;
+        e.boxActive = profile.GetSwitch(info.section, kBoxActiveKey, false);
         // A short or malformed text is ignored: the dialog takes its default placement.
         e.rect = ParseDialogRect(profile.GetString(info.section, kRectKey)).value_or(info.defaultRect);
     }
@@ -76,7 +76,7 @@ void DialogPlacements::Read(const Profile& profile) {
 void DialogPlacements::Write(Profile& profile) const {
     for (const ControlDialogInfo& info : kDialogs) {
         const Entry& e = m_Entries[Index(info.dialog)];
-        profile.WriteInt(info.section, kBoxActiveKey, e.boxActive ? 1 : 0);
+        profile.WriteSwitch(info.section, kBoxActiveKey, e.boxActive);
         profile.WriteRect(info.section, kRectKey, e.rect);
     }
 }

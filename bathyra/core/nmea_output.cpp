@@ -9,7 +9,7 @@ namespace velmora {
 
 NmeaOutputSettings ReadNmeaOutputSettings(const Profile& profile) {
     NmeaOutputSettings settings;
-    settings.enabled = profile.GetInt(kNmeaSection, "Enabled", 0) != 0;
+    settings.enabled = profile.GetSwitch(kNmeaSection, "Enabled", false);
     std::string address = profile.GetString(kNmeaSection, "Address", kDefaultNmeaAddress, kMaxNmeaAddress);
     if (!address.empty()) settings.target.host = std::move(address);
     const int port = profile.GetInt(kNmeaSection, "Port", kDefaultNmeaPort);
@@ -18,7 +18,7 @@ NmeaOutputSettings ReadNmeaOutputSettings(const Profile& profile) {
 }
 
 void WriteNmeaOutputSettings(Profile& profile, const NmeaOutputSettings& settings) {
-    profile.WriteInt(kNmeaSection, "Enabled", settings.enabled ? 1 : 0);
+    profile.WriteSwitch(kNmeaSection, "Enabled", settings.enabled);
     profile.WriteString(kNmeaSection, "Address", settings.target.host);
     profile.WriteInt(kNmeaSection, "Port", settings.target.port);
 }

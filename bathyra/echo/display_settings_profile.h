@@ -3,6 +3,7 @@
 // read once when the view is made, written once when its window goes.
 
 #include "bathyra/echo/display_settings.h"
+#include "common/annotation_profile.h"
 #include "common/profile.h"
 
 #include <string_view>
@@ -10,7 +11,6 @@
 namespace velmora {
 
 inline constexpr std::string_view kDisplaySettingsSection = "Display Settings";
-inline constexpr std::string_view kEventAnnotationSection = "Event Annotation";
 
 // Missing keys take their defaults. A mode the program does not know reads as
 // the default mode, and the contrast is held to 0 to 6.

@@ -20,17 +20,17 @@ void SetLineNumber(LineFileSettings& settings, int number) {
 }
 
 void ReadLineFileChoices(const Profile& profile, LineFileSettings& settings) {
-    settings.binary = profile.GetInt(kLineFilesSection, "Binary", 0) != 0;
-    settings.ascii = profile.GetInt(kLineFilesSection, "ASCII", 0) != 0;
-    settings.segY = profile.GetInt(kLineFilesSection, "SEG-Y", 0) != 0;
-    settings.compress = profile.GetInt(kLineFilesSection, "Compress", 0) != 0;
+    settings.binary = profile.GetSwitch(kLineFilesSection, "Binary", false);
+    settings.ascii = profile.GetSwitch(kLineFilesSection, "ASCII", false);
+    settings.segY = profile.GetSwitch(kLineFilesSection, "SEG-Y", false);
+    settings.compress = profile.GetSwitch(kLineFilesSection, "Compress", false);
 }
 
 void WriteLineFileChoices(Profile& profile, const LineFileSettings& settings) {
-    profile.WriteInt(kLineFilesSection, "Binary", settings.binary ? 1 : 0);
-    profile.WriteInt(kLineFilesSection, "ASCII", settings.ascii ? 1 : 0);
-    profile.WriteInt(kLineFilesSection, "SEG-Y", settings.segY ? 1 : 0);
-    profile.WriteInt(kLineFilesSection, "Compress", settings.compress ? 1 : 0);
+    profile.WriteSwitch(kLineFilesSection, "Binary", settings.binary);
+    profile.WriteSwitch(kLineFilesSection, "ASCII", settings.ascii);
+    profile.WriteSwitch(kLineFilesSection, "SEG-Y", settings.segY);
+    profile.WriteSwitch(kLineFilesSection, "Compress", settings.compress);
 }
 
 }  // namespace velmora

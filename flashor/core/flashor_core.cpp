@@ -46,7 +46,7 @@ void FlashorCore::ReadProfile(const Profile& profile) {
     s.dataBits = profile.GetInt(kSection, "Data Bits", 8) == 7 ? 7 : 8;
     s.stopCode = std::clamp(profile.GetInt(kSection, "Stop Bits", 0), 0, 2);
     m_settings = s;
-    m_autoDetect = profile.GetInt(kSection, "AutoDetect", 1) != 0;
+    m_autoDetect = profile.GetSwitch(kSection, "AutoDetect", true);
     m_module = profile.GetInt("Upgrade", "Firmware Code", 0) == 1 ? ProcessorModule::Printer : ProcessorModule::Main;
 }
 
@@ -60,7 +60,7 @@ void FlashorCore::WriteProfile(Profile& profile) const {
     profile.WriteInt(kSection, "Parity", m_settings.parity);
     profile.WriteInt(kSection, "Data Bits", m_settings.dataBits);
     profile.WriteInt(kSection, "Stop Bits", m_settings.stopCode);
-    profile.WriteInt(kSection, "AutoDetect", m_autoDetect ? 1 : 0);
+    profile.WriteSwitch(kSection, "AutoDetect", m_autoDetect);
 }
 
 bool FlashorCore::PortAvailable(const std::string& path) {

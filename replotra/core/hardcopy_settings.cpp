@@ -17,18 +17,18 @@ constexpr std::string_view kGridText = "Grid Text";
 PrintOptions ReadHardcopySettings(const Profile& profile, PrintOptions o) {
     const std::string_view s = kHardcopySection;
     o.contrast = ClampContrast(profile.GetInt(s, kContrast, 0));
-    o.colour = profile.GetInt(s, kColourMode, 0) != 0;
+    o.colour = profile.GetSwitch(s, kColourMode, false);
     o.displayMode = ClampDisplayMode(profile.GetInt(s, kDisplayMode, replay_mode::kOverlayed));
-    o.gridText = profile.GetInt(s, kGridText, 1) != 0;
+    o.gridText = profile.GetSwitch(s, kGridText, true);
     return o;
 }
 
 void WriteHardcopySettings(Profile& profile, const PrintOptions& o) {
     const std::string_view s = kHardcopySection;
     profile.WriteInt(s, kContrast, o.contrast);
-    profile.WriteInt(s, kColourMode, o.colour ? 1 : 0);
+    profile.WriteSwitch(s, kColourMode, o.colour);
     profile.WriteInt(s, kDisplayMode, o.displayMode);
-    profile.WriteInt(s, kGridText, o.gridText ? 1 : 0);
+    profile.WriteSwitch(s, kGridText, o.gridText);
 }
 
 }  // namespace velmora

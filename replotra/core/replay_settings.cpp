@@ -1,7 +1,7 @@
 #include "replotra/core/replay_settings.h"
 
+#include "common/annotation_profile.h"
 #include "common/display_modes.h"
-
 
 namespace velmora {
 
@@ -18,29 +18,6 @@ constexpr std::string_view kUnCorrected = "UnCorrected";
 constexpr std::string_view kEmbeddedGrid = "Embedded Grid";
 constexpr std::string_view kBoxActive = "Box Active";
 constexpr std::string_view kRect = "Rect";
-
-bool GetSwitch(const Profile& profile, std::string_view section, std::string_view key, bool fallback) {
-    return profile.GetInt(section, key, fallback ? 1 : 0) != 0;
-}
-
-void PutSwitch(Profile& profile, std::string_view section, std::string_view key, bool on) {
-    profile.WriteInt(section, key, on ? 1 : 0);
-}
-
-// Annotation keys and the member each one sets.
-struct AnnotationKey {
-    std::string_view key;
-    bool AnnotationItems::*item;
-};
-constexpr std::array<AnnotationKey, 7> kAnnotationKeys = {{
-    {"Source Code", &AnnotationItems::sourceCode},
-    {"Event Number", &AnnotationItems::eventNumber},
-    {"Time Stamp", &AnnotationItems::time},
-    {"HF Depth", &AnnotationItems::hfDepth},
-    {"LF Depth", &AnnotationItems::lfDepth},
-    {"GPS Position", &AnnotationItems::position},
-    {"Heave", &AnnotationItems::heave},
-}};
 
 constexpr std::array<DataWindowKind, kDataWindowCount> kKinds = {DataWindowKind::Hf, DataWindowKind::Lf,
                                                                  DataWindowKind::Parameter};
@@ -82,24 +59,22 @@ ReplayProfileValues ReadReplayValues(const Profile& profile) {
     ReplaySettings& d = v.display;
     const std::string_view s = kReplayDisplaySection;
     d.contrast = ClampContrast(profile.GetInt(s, kContrast, d.contrast));
-    d.colour = GetSwitch(profile, s, kColourMode, d.colour);
+    d.colour = profile.GetSwitch(s, kColourMode, d.colour);
     d.displayMode = ClampDisplayMode(profile.GetInt(s, kDisplayMode, d.displayMode));
-    d.reverseVideo = GetSwitch(profile, s, kReverseVideo, d.reverseVideo);
-    d.echogramOn = GetSwitch(profile, s, kEchogramOn, d.echogramOn);
-    d.heaveIndicator = GetSwitch(profile, s, kHeaveIndicator, d.heaveIndicator);
-    d.heaveCorrected = GetSwitch(profile, s, kHeaveCorrected, d.heaveCorrected);
-    d.uncorrected = GetSwitch(profile, s, kUnCorrected, d.uncorrected);
-    d.embeddedGrid = GetSwitch(profile, s, kEmbeddedGrid, d.embeddedGrid);
+    d.reverseVideo = profile.GetSwitch(s, kReverseVideo, d.reverseVideo);
+    d.echogramOn = profile.GetSwitch(s, kEchogramOn, d.echogramOn);
+    d.heaveIndicator = profile.GetSwitch(s, kHeaveIndicator, d.heaveIndicator);
+    d.heaveCorrected = profile.GetSwitch(s, kHeaveCorrected, d.heaveCorrected);
+    d.uncorrected = profile.GetSwitch(s, kUnCorrected, d.uncorrected);
+    d.embeddedGrid = profile.GetSwitch(s, kEmbeddedGrid, d.embeddedGrid);
     for (DataWindowKind kind : kKinds) {
         DataWindowState& w = v.windows[static_cast<std::size_t>(kind)];
-        w.active = GetSwitch(profile, DataWindowSection(kind), kBoxActive, w.active);
+        w.active = profile.GetSwitch(DataWindowSection(kind), kBoxActive, w.active);
         if (const auto rect = ParseRectStrict(profile.GetString(DataWindowSection(kind), kRect))) {
             w.rect = *rect;
         }
     }
-    for (const AnnotationKey& k : kAnnotationKeys) {
-        v.annotation.*k.item = GetSwitch(profile, kEventAnnotationSection, k.key, v.annotation.*k.item);
-    }
+    v.annotation = ReadAnnotationItems(profile, v.annotation);
     return v;
 }
 
@@ -107,22 +82,20 @@ void WriteReplayValues(Profile& profile, const ReplayProfileValues& v) {
     const ReplaySettings& d = v.display;
     const std::string_view s = kReplayDisplaySection;
     profile.WriteInt(s, kContrast, d.contrast);
-    PutSwitch(profile, s, kColourMode, d.colour);
+    profile.WriteSwitch(s, kColourMode, d.colour);
     profile.WriteInt(s, kDisplayMode, d.displayMode);
-    PutSwitch(profile, s, kReverseVideo, d.reverseVideo);
-    PutSwitch(profile, s, kEchogramOn, d.echogramOn);
-    PutSwitch(profile, s, kHeaveIndicator, d.heaveIndicator);
-    PutSwitch(profile, s, kHeaveCorrected, d.heaveCorrected);
-    PutSwitch(profile, s, kUnCorrected, d.uncorrected);
-    PutSwitch(profile, s, kEmbeddedGrid, d.embeddedGrid);
+    profile.WriteSwitch(s, kReverseVideo, d.reverseVideo);
+    profile.WriteSwitch(s, kEchogramOn, d.echogramOn);
+    profile.WriteSwitch(s, kHeaveIndicator, d.heaveIndicator);
+    profile.WriteSwitch(s, kHeaveCorrected, d.heaveCorrected);
+    profile.WriteSwitch(s, kUnCorrected, d.uncorrected);
+    profile.WriteSwitch(s, kEmbeddedGrid, d.embeddedGrid);
     for (DataWindowKind kind : kKinds) {
         const DataWindowState& w = v.windows[static_cast<std::size_t>(kind)];
-        PutSwitch(profile, DataWindowSection(kind), kBoxActive, w.active);
+        profile.WriteSwitch(DataWindowSection(kind), kBoxActive, w.active);
         profile.WriteRect(DataWindowSection(kind), kRect, w.rect);
     }
-    for (const AnnotationKey& k : kAnnotationKeys) {
-        PutSwitch(profile, kEventAnnotationSection, k.key, v.annotation.*k.item);
-    }
+    WriteAnnotationItems(profile, v.annotation);
 }
 
 }  // namespace velmora

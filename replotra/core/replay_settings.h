@@ -55,7 +55,6 @@ struct ReplayProfileValues {
 
 inline constexpr std::string_view kReplotraProgram = "Replotra";
 inline constexpr std::string_view kReplayDisplaySection = "Display Settings";
-inline constexpr std::string_view kEventAnnotationSection = "Event Annotation";
 std::string_view DataWindowSection(DataWindowKind kind);
 ScreenRect DefaultDataWindowRect(DataWindowKind kind);
 
