@@ -5,6 +5,8 @@
 #include "bathyra/shell/menu_table.h"
 #include "bathyra/shell/host_description.h"
 #include "bathyra/shell/program_icon.h"
+#include "platform/qt/accelerators.h"
+#include "platform/qt/lock_key_indicators.h"
 #include "platform/qt/qt_host.h"
 
 #include <QAction>
@@ -15,7 +17,6 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTimer>
 #include <QShortcut>
 #include <QToolBar>
 
@@ -23,7 +24,6 @@ namespace velmora {
 
 namespace {
 
-constexpr int kIdleRefreshMs = 250;
 constexpr QSize kDefaultSize(960, 640);
 
 QString ToQString(std::string_view text) {
@@ -50,7 +50,12 @@ QIcon ToolIcon(int commandId) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(Profile& profile, Commands commands) : m_profile(profile), m_commands(std::move(commands)) {
+CMainFrame::CMainFrame(Profile& profile, Commands commands)
+    : m_profile(profile),
+      m_commands(std::move(commands)),
+      m_actions(
+          *this, [this](const QString& text, int commandId) { return MakeAction(text, commandId); }, PromptFor,
+          [this] { RefreshCommandStates(); }) {
     setWindowTitle(kBathyraTitle);
     setObjectName("MainFrame");
     setWindowIcon(BathyraIcon());
@@ -58,43 +63,16 @@ CMainFrame::CMainFrame(Profile& profile, Commands commands) : m_profile(profile)
     BuildToolBar();
     BuildAccelerators();
     BuildStatusBar();
-    m_pIdleTimer = new QTimer(this);
-    connect(m_pIdleTimer, &QTimer::timeout, this, [this] { RefreshCommandStates(); });
-    m_pIdleTimer->start(kIdleRefreshMs);
+    m_idleRefresh.Start(*this, [this] { RefreshCommandStates(); });
     RefreshCommandStates();
 }
 
 CMainFrame::~CMainFrame() = default;
 
 QAction* CMainFrame::MakeAction(const QString& text, int commandId) {
-    auto* action = new QAction(text, this);
-    action->setData(commandId);
-    action->setObjectName(QString("command%1").arg(commandId));
-    if (const auto prompt = PromptFor(commandId)) {
-        action->setStatusTip(ToQString(prompt->prompt));
-        action->setToolTip(ToQString(prompt->tooltip));
-    }
+    QAction* action = NewCommandAction(this, text, commandId, PromptFor(commandId));
     connect(action, &QAction::triggered, this, [this, commandId] { OnCommand(commandId); });
     return action;
-}
-
-void CMainFrame::AddNode(QMenu* menu, const MenuNode& node) {
-    switch (node.kind) {
-        case MenuNode::Kind::Separator:
-            menu->addSeparator();
-            return;
-        case MenuNode::Kind::Item:
-            menu->addAction(m_actions[node.id] = MakeAction(ToQString(node.text), node.id));
-            return;
-        case MenuNode::Kind::Submenu: {
-            QMenu* sub = menu->addMenu(ToQString(node.text));
-            connect(sub, &QMenu::aboutToShow, this, [this] { RefreshCommandStates(); });
-            for (const MenuNode& child : node.children) {
-                AddNode(sub, child);
-            }
-            return;
-        }
-    }
 }
 
 void CMainFrame::BuildMenus() {
@@ -110,12 +88,9 @@ void CMainFrame::BuildMenus() {
             }
             QMenu* menu = owner->addMenu(ToQString(node.text));
             menu->setObjectName(ToQString(node.text));
-            connect(menu, &QMenu::aboutToShow, this, [this] { RefreshCommandStates(); });
-            for (const MenuNode& child : node.children) {
-                AddNode(menu, child);
-            }
+            m_actions.FillMenu(*menu, node.children);
         } else if (node.kind == MenuNode::Kind::Item) {
-            bar->addAction(m_actions[node.id] = MakeAction(ToQString(node.text), node.id));
+            bar->addAction(m_actions.MakeMenuItem(node));
         }
     }
 }
@@ -123,11 +98,8 @@ void CMainFrame::BuildMenus() {
 void CMainFrame::BuildAccelerators() {
     // The standard accelerators reach only the framework's commands, which
     // this program leaves without work (there is no document and no help file).
-    for (const Accelerator& accelerator : BathyraAccelerators()) {
-        auto* shortcut = new QShortcut(QKeySequence(ToQString(accelerator.keys)), this);
-        shortcut->setObjectName(QString("accelerator%1").arg(accelerator.id));
-        shortcut->setProperty("commandId", accelerator.id);
-    }
+    AddAccelerators(*this, BathyraAccelerators(),
+                    [](QShortcut& shortcut, int commandId) { shortcut.setProperty("commandId", commandId); });
 }
 
 void CMainFrame::BuildToolBar() {
@@ -136,18 +108,7 @@ void CMainFrame::BuildToolBar() {
     m_pToolBar->setMovable(true);
     m_pToolBar->setIconSize(QSize(16, 15));
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
-    for (int commandId : BathyraToolbar()) {
-        if (commandId == 0) {
-            m_pToolBar->addSeparator();
-            continue;
-        }
-        const auto prompt = PromptFor(commandId);
-        QAction* action = MakeAction(prompt ? ToQString(prompt->tooltip) : QString(), commandId);
-        action->setIcon(ToolIcon(commandId));
-        action->setObjectName(QString("button%1").arg(commandId));
-        m_toolActions[commandId] = action;
-        m_pToolBar->addAction(action);
-    }
+    m_actions.FillToolBar(*m_pToolBar, BathyraToolbar(), ToolIcon);
 }
 
 void CMainFrame::BuildStatusBar() {
@@ -161,11 +122,7 @@ void CMainFrame::BuildStatusBar() {
     m_pHost->setObjectName("HostPane");
     bar->addPermanentWidget(m_pMeasurement);
     bar->addPermanentWidget(m_pHost);
-    for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
-        auto* label = new QLabel(indicator, bar);
-        label->setEnabled(false);  // the lock keys' states are not known to a portable program
-        bar->addPermanentWidget(label);
-    }
+    AddLockKeyIndicators(*bar);
 }
 
 void CMainFrame::SetView(QWidget* view) { setCentralWidget(view); }
@@ -173,22 +130,11 @@ void CMainFrame::SetView(QWidget* view) { setCentralWidget(view); }
 void CMainFrame::SetHostText(std::string_view text) { m_pHost->setText(ToQString(text)); }
 void CMainFrame::SetMeasurementText(std::string_view text) { m_pMeasurement->setText(ToQString(text)); }
 
-QAction* CMainFrame::Action(int commandId) const {
-    const auto found = m_actions.find(commandId);
-    return found == m_actions.end() ? ToolBarAction(commandId) : found->second;
-}
-
-QAction* CMainFrame::ToolBarAction(int commandId) const {
-    const auto found = m_toolActions.find(commandId);
-    return found == m_toolActions.end() ? nullptr : found->second;
-}
+QAction* CMainFrame::Action(int commandId) const { return m_actions.Action(commandId); }
+QAction* CMainFrame::ToolBarAction(int commandId) const { return m_actions.ToolBarAction(commandId); }
 
 void CMainFrame::RefreshCommandStates() {
-    for (auto* actions : {&m_actions, &m_toolActions}) {
-        for (auto& [commandId, action] : *actions) {
-            UpdateAction(action, commandId);
-        }
-    }
+    m_actions.ForEach([this](QAction* action, int commandId) { UpdateAction(action, commandId); });
 }
 
 void CMainFrame::UpdateAction(QAction* action, int commandId) {
@@ -211,15 +157,7 @@ void CMainFrame::UpdateAction(QAction* action, int commandId) {
         default:
             break;
     }
-    const std::optional<CommandState> state = m_commands.state ? m_commands.state(commandId) : std::nullopt;
-    if (!state) {
-        action->setEnabled(false);
-        return;
-    }
-    action->setEnabled(state->enabled);
-    // Items become checkable once they have shown a check mark (the radio-like ones).
-    action->setCheckable(state->checked || action->isCheckable());
-    action->setChecked(state->checked);
+    ShowCommandState(*action, m_commands.state ? m_commands.state(commandId) : std::nullopt);
 }
 
 void CMainFrame::OnCommand(int commandId) {
@@ -254,12 +192,8 @@ void CMainFrame::OnCommand(int commandId) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (!m_Closing) {
-        m_Closing = true;
-        m_pIdleTimer->stop();
-        if (m_commands.close) {
-            m_commands.close();
-        }
+    if (m_idleRefresh.Close() && m_commands.close) {
+        m_commands.close();
     }
     event->accept();
 }

@@ -8,24 +8,21 @@
 
 #include "bathyra/core/sounder_commands.h"
 #include "common/profile.h"
+#include "platform/qt/command_actions.h"
+#include "platform/qt/idle_refresh.h"
 
 #include <QMainWindow>
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <string_view>
 
 class QAction;
 class QLabel;
-class QMenu;
-class QTimer;
 
 namespace velmora {
 
 inline constexpr const char* kBathyraTitle = "Bathyra";
-
-struct MenuNode;
 
 inline constexpr std::string_view kMainWindowSection = "Main Window";
 
@@ -68,7 +65,6 @@ protected:
 
 private:
     void BuildMenus();
-    void AddNode(QMenu* menu, const MenuNode& node);
     QAction* MakeAction(const QString& text, int commandId);
     void UpdateAction(QAction* action, int commandId);
     void BuildToolBar();
@@ -78,14 +74,12 @@ private:
 
     Profile& m_profile;
     Commands m_commands;
-    std::map<int, QAction*> m_actions;      // menu items
-    std::map<int, QAction*> m_toolActions;  // toolbar buttons: the same commands
+    CommandActions m_actions;  // menu items and toolbar buttons (the same commands)
     QToolBar* m_pToolBar = nullptr;
     QLabel* m_pMessage = nullptr;
     QLabel* m_pMeasurement = nullptr;
     QLabel* m_pHost = nullptr;
-    QTimer* m_pIdleTimer = nullptr;
-    bool m_Closing = false;
+    IdleRefresh m_idleRefresh;
 };
 
 }  // namespace velmora

@@ -5,6 +5,8 @@
 // The frame turns this into Qt menus; enabling and check marks come from the
 // core's command states.
 
+#include "common/command_tables.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,34 +32,18 @@ inline constexpr int kContextHelp = 57669;
 inline constexpr int kHelp = 57670;
 }  // namespace frame_command
 
-struct MenuNode {
-    enum class Kind { Item, Submenu, Separator };
-    Kind kind = Kind::Item;
-    std::string text;
-    int id = 0;  // items only
-    std::vector<MenuNode> children;  // submenus only
-    bool rightAligned = false;       // "&Help" stands at the bar's right end
-};
-
 // The menu bar, left to right: submenus, and the two commands that sit on the
-// bar itself ("Fix &Mark", "&Blank Screen"). "&Help" is last, right-aligned.
+// bar itself ("Fix &Mark", "&Blank Screen"). "&Help" is last, right-aligned
+// (`rightAligned`).
 std::vector<MenuNode> BathyraMenuBar();
 
 // Toolbar buttons left to right; 0 stands for a separator.
 std::vector<int> BathyraToolbar();
 
-// The accelerators: key sequences (Qt's portable text) and the standard
-// commands they reach; none of Bathyra's own commands has one.
-struct Accelerator {
-    std::string_view keys;
-    int id;
-};
+// The accelerators and the standard commands they reach; none of Bathyra's
+// own commands has one.
 std::vector<Accelerator> BathyraAccelerators();
 
-struct CommandPrompt {
-    std::string prompt;   // shown in the message pane while the item is highlighted
-    std::string tooltip;  // the toolbar tooltip
-};
 std::optional<CommandPrompt> PromptFor(int commandId);
 
 // The idle prompt of the message pane.

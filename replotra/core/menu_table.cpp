@@ -9,7 +9,7 @@ namespace cmd = replotra_command;
 
 namespace {
 
-using Node = ReplotraMenuNode;
+using Node = MenuNode;
 
 Node Item(std::string text, int id) { return Node{Node::Kind::Item, std::move(text), id, {}}; }
 Node Separator() { return Node{Node::Kind::Separator, {}, 0, {}}; }
@@ -19,7 +19,7 @@ Node Submenu(std::string text, std::vector<Node> children) {
 
 }  // namespace
 
-std::vector<ReplotraMenuNode> ReplotraMenuBar() {
+std::vector<MenuNode> ReplotraMenuBar() {
     return {
         Submenu("&File", {Item("&Open...\tCtrl+O", cmd::kFileOpen), Item("&Save to bitmap", cmd::kSaveToBitmap),
                           Item("&Close", cmd::kFileClose), Separator(),
@@ -46,15 +46,19 @@ std::vector<int> ReplotraToolbar() {
             cmd::kContextHelp};
 }
 
-std::vector<ReplotraAccelerator> ReplotraAccelerators() {
+std::vector<Accelerator> ReplotraAccelerators() {
     return {{"Ctrl+N", cmd::kFileNew},    {"Ctrl+O", cmd::kFileOpen},     {"Ctrl+P", cmd::kPrint},
             {"Ctrl+S", cmd::kSaveToBitmap}, {"F1", cmd::kHelpTopics},     {"Shift+F1", cmd::kContextHelp}};
 }
 
-std::optional<ReplotraPrompt> ReplotraPromptFor(int commandId) {
+std::optional<CommandPrompt> ReplotraPromptFor(int commandId) {
+    struct Texts {
+        std::string_view prompt;
+        std::string_view tooltip;
+    };
     struct Entry {
         int id;
-        ReplotraPrompt prompt;
+        Texts texts;
     };
     constexpr Entry kPrompts[] = {
         {cmd::kFileNew, {"Create a new document", "New"}},
@@ -84,7 +88,7 @@ std::optional<ReplotraPrompt> ReplotraPromptFor(int commandId) {
     };
     for (const Entry& entry : kPrompts) {
         if (entry.id == commandId) {
-            return entry.prompt;
+            return CommandPrompt{std::string(entry.texts.prompt), std::string(entry.texts.tooltip)};
         }
     }
     return std::nullopt;

@@ -2,6 +2,8 @@
 
 #include "replotra/core/command_ids.h"
 #include "replotra/core/replay_settings.h"
+#include "platform/qt/accelerators.h"
+#include "platform/qt/lock_key_indicators.h"
 #include "platform/qt/placed_window.h"
 #include "platform/qt/qt_host.h"
 
@@ -14,7 +16,6 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTimer>
 #include <QToolBar>
 
 namespace velmora::replotra_shell {
@@ -23,7 +24,6 @@ namespace cmd = replotra_command;
 
 namespace {
 
-constexpr int kIdleRefreshMs = 250;
 constexpr QSize kDefaultSize(960, 640);
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
@@ -49,16 +49,18 @@ QIcon ToolIcon(int commandId) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(Commands commands) : m_commands(std::move(commands)) {
+CMainFrame::CMainFrame(Commands commands)
+    : m_commands(std::move(commands)),
+      m_actions(
+          *this, [this](const QString& text, int commandId) { return MakeAction(text, commandId); }, ReplotraPromptFor,
+          [this] { RefreshCommandStates(); }) {
     setWindowTitle(kReplotraTitle);
     setObjectName("MainFrame");
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
     BuildAccelerators();
-    m_pIdleTimer = new QTimer(this);
-    connect(m_pIdleTimer, &QTimer::timeout, this, [this] { RefreshCommandStates(); });
-    m_pIdleTimer->start(kIdleRefreshMs);
+    m_idleRefresh.Start(*this, [this] { RefreshCommandStates(); });
     RefreshCommandStates();
 }
 
@@ -71,46 +73,19 @@ QAction* CMainFrame::MakeAction(const QString& text, int commandId) {
         label = text.left(tab);
         keys = text.mid(tab + 1);
     }
-    auto* action = new QAction(label, this);
-    action->setData(commandId);
-    action->setObjectName(QString("command%1").arg(commandId));
+    QAction* action = NewCommandAction(this, label, commandId, ReplotraPromptFor(commandId));
     if (!keys.isEmpty()) {
         // The frame's accelerators carry the key; the item only shows it.
         action->setShortcut(QKeySequence(keys));
         action->setShortcutContext(Qt::WidgetShortcut);
     }
-    if (const auto prompt = ReplotraPromptFor(commandId)) {
-        action->setStatusTip(Text(prompt->prompt));
-        action->setToolTip(Text(prompt->tooltip));
-    }
     connect(action, &QAction::triggered, this, [this, commandId] { OnCommand(commandId); });
     return action;
 }
 
-void CMainFrame::AddNode(QMenu* menu, const ReplotraMenuNode& node) {
-    switch (node.kind) {
-        case ReplotraMenuNode::Kind::Separator: menu->addSeparator(); return;
-        case ReplotraMenuNode::Kind::Item:
-            menu->addAction(m_actions[node.id] = MakeAction(Text(node.text), node.id));
-            return;
-        case ReplotraMenuNode::Kind::Submenu: {
-            QMenu* sub = menu->addMenu(Text(node.text));
-            connect(sub, &QMenu::aboutToShow, this, [this] { RefreshCommandStates(); });
-            for (const ReplotraMenuNode& child : node.children) {
-                AddNode(sub, child);
-            }
-            return;
-        }
-    }
-}
-
 void CMainFrame::BuildMenus() {
-    for (const ReplotraMenuNode& node : ReplotraMenuBar()) {
-        QMenu* menu = menuBar()->addMenu(Text(node.text));
-        connect(menu, &QMenu::aboutToShow, this, [this] { RefreshCommandStates(); });
-        for (const ReplotraMenuNode& child : node.children) {
-            AddNode(menu, child);
-        }
+    for (const MenuNode& node : ReplotraMenuBar()) {
+        m_actions.FillMenu(*menuBar()->addMenu(Text(node.text)), node.children);
     }
 }
 
@@ -121,18 +96,7 @@ void CMainFrame::BuildToolBar() {
     m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
     m_pToolBar->setIconSize(QSize(16, 15));
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
-    for (int commandId : ReplotraToolbar()) {
-        if (commandId == 0) {
-            m_pToolBar->addSeparator();
-            continue;
-        }
-        const auto prompt = ReplotraPromptFor(commandId);
-        QAction* action = MakeAction(prompt ? Text(prompt->tooltip) : QString(), commandId);
-        action->setIcon(ToolIcon(commandId));
-        action->setObjectName(QString("button%1").arg(commandId));
-        m_toolActions[commandId] = action;
-        m_pToolBar->addAction(action);
-    }
+    m_actions.FillToolBar(*m_pToolBar, ReplotraToolbar(), ToolIcon);
 }
 
 void CMainFrame::BuildStatusBar() {
@@ -143,40 +107,22 @@ void CMainFrame::BuildStatusBar() {
     connect(bar, &QStatusBar::messageChanged, this, [this](const QString& message) {
         m_pMessage->setText(message.isEmpty() ? Text(kReplotraIdlePrompt) : message);
     });
-    for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
-        auto* label = new QLabel(indicator, bar);
-        label->setEnabled(false);  // a portable program cannot read the lock keys
-        bar->addPermanentWidget(label);
-    }
+    AddLockKeyIndicators(*bar);
 }
 
 void CMainFrame::BuildAccelerators() {
-    for (const ReplotraAccelerator& accelerator : ReplotraAccelerators()) {
-        auto* shortcut = new QShortcut(QKeySequence(Text(accelerator.keys)), this);
-        shortcut->setObjectName(QString("accelerator%1").arg(accelerator.id));
-        const int id = accelerator.id;
-        connect(shortcut, &QShortcut::activated, this, [this, id] { OnCommand(id); });
-    }
+    AddAccelerators(*this, ReplotraAccelerators(), [this](QShortcut& shortcut, int commandId) {
+        connect(&shortcut, &QShortcut::activated, this, [this, commandId] { OnCommand(commandId); });
+    });
 }
 
 void CMainFrame::SetView(QWidget* view) { setCentralWidget(view); }
 
-QAction* CMainFrame::Action(int commandId) const {
-    const auto found = m_actions.find(commandId);
-    return found == m_actions.end() ? ToolBarAction(commandId) : found->second;
-}
-
-QAction* CMainFrame::ToolBarAction(int commandId) const {
-    const auto found = m_toolActions.find(commandId);
-    return found == m_toolActions.end() ? nullptr : found->second;
-}
+QAction* CMainFrame::Action(int commandId) const { return m_actions.Action(commandId); }
+QAction* CMainFrame::ToolBarAction(int commandId) const { return m_actions.ToolBarAction(commandId); }
 
 void CMainFrame::RefreshCommandStates() {
-    for (auto* actions : {&m_actions, &m_toolActions}) {
-        for (auto& [commandId, action] : *actions) {
-            UpdateAction(action, commandId);
-        }
-    }
+    m_actions.ForEach([this](QAction* action, int commandId) { UpdateAction(action, commandId); });
 }
 
 void CMainFrame::UpdateAction(QAction* action, int commandId) {
@@ -186,14 +132,7 @@ void CMainFrame::UpdateAction(QAction* action, int commandId) {
         action->setEnabled(true);
         return;
     }
-    const std::optional<CommandEnabling> state = m_commands.state ? m_commands.state(commandId) : std::nullopt;
-    if (!state) {
-        action->setEnabled(false);
-        return;
-    }
-    action->setEnabled(state->enabled);
-    action->setCheckable(state->checked || action->isCheckable());
-    action->setChecked(state->checked);
+    ShowCommandState(*action, m_commands.state ? m_commands.state(commandId) : std::nullopt);
 }
 
 void CMainFrame::OnCommand(int commandId) {
@@ -226,12 +165,8 @@ void CMainFrame::OnCommand(int commandId) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (!m_bClosing) {
-        m_bClosing = true;
-        m_pIdleTimer->stop();
-        if (m_commands.close) {
-            m_commands.close();
-        }
+    if (m_idleRefresh.Close() && m_commands.close) {
+        m_commands.close();
     }
     event->accept();
 }

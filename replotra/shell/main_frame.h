@@ -7,17 +7,16 @@
 
 #include "common/profile.h"
 #include "common/window_placement.h"
+#include "platform/qt/command_actions.h"
+#include "platform/qt/idle_refresh.h"
 #include "replotra/core/menu_table.h"
 
 #include <QMainWindow>
 
 #include <functional>
-#include <map>
 #include <optional>
 
 class QLabel;
-class QMenu;
-class QTimer;
 class QToolBar;
 
 namespace velmora::replotra_shell {
@@ -54,7 +53,6 @@ protected:
 
 private:
     void BuildMenus();
-    void AddNode(QMenu* menu, const ReplotraMenuNode& node);
     QAction* MakeAction(const QString& text, int commandId);
     void UpdateAction(QAction* action, int commandId);
     void BuildToolBar();
@@ -63,12 +61,10 @@ private:
     void OnCommand(int commandId);
 
     Commands m_commands;
-    std::map<int, QAction*> m_actions;
-    std::map<int, QAction*> m_toolActions;
+    CommandActions m_actions;  // menu items and toolbar buttons
     QToolBar* m_pToolBar = nullptr;
     QLabel* m_pMessage = nullptr;
-    QTimer* m_pIdleTimer = nullptr;
-    bool m_bClosing = false;
+    IdleRefresh m_idleRefresh;
 };
 
 }  // namespace velmora::replotra_shell
