@@ -206,8 +206,8 @@ void CMainFrame::ShowPlaced() {
         return;
     }
     const ScreenRect rect = ParseRectText(rectText);
-    const bool iconic = m_profile.GetInt(kMainWindowSection, "Iconic", 0) != 0;
-    const bool maximized = m_profile.GetInt(kMainWindowSection, "Maximized", 0) != 0;
+    const bool iconic = m_profile.GetSwitch(kMainWindowSection, "Iconic", false);
+    const bool maximized = m_profile.GetSwitch(kMainWindowSection, "Maximized", false);
     if (rect.right > rect.left && rect.bottom > rect.top) {
         setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     } else {
@@ -232,8 +232,8 @@ void CMainFrame::SavePlacement() {
     const bool iconic = (state & Qt::WindowMinimized) != 0;
     const bool maximized = (state & Qt::WindowMaximized) != 0;
     m_profile.WriteRect(kMainWindowSection, "Rect", rect);
-    m_profile.WriteInt(kMainWindowSection, "Iconic", iconic ? 1 : 0);
-    m_profile.WriteInt(kMainWindowSection, "Maximized", maximized ? 1 : 0);
+    m_profile.WriteSwitch(kMainWindowSection, "Iconic", iconic);
+    m_profile.WriteSwitch(kMainWindowSection, "Maximized", maximized);
 }
 
 }  // namespace velmora
