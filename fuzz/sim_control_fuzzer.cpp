@@ -19,20 +19,10 @@
 #include <string>
 #include <string_view>
 
-namespace {
-
-velmora::sim::SounderConfig FastConfig() {
-    velmora::sim::SounderConfig config;
-    config.fast = true;
-    return config;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = velmora::fuzz::AsText({data, size});
     static velmora::sim::ManualSimClock clock;  // one sounder for the process (see sounder_reset.h)
-    static velmora::sim::SimulatedSounder sounder(FastConfig(), clock);
+    static velmora::sim::SimulatedSounder sounder(velmora::fuzz::FastSounderConfig(), clock);
     velmora::fuzz::ResetSounder(sounder);
     velmora::sim::ControlChannel control(sounder);
 

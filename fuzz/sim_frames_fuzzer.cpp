@@ -23,20 +23,10 @@
 #include <span>
 #include <vector>
 
-namespace {
-
-velmora::sim::SounderConfig FastConfig() {
-    velmora::sim::SounderConfig config;
-    config.fast = true;
-    return config;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     velmora::fuzz::FuzzInput in(data, size);
     static velmora::sim::ManualSimClock clock;  // one sounder and bus for the process (see sounder_reset.h)
-    static velmora::sim::SimulatedSounder sounder(FastConfig(), clock);
+    static velmora::sim::SimulatedSounder sounder(velmora::fuzz::FastSounderConfig(), clock);
     static velmora::sim::SimulatedScsiBus bus(2);
     static const bool attached = bus.Attach(0, 2, std::make_unique<velmora::sim::SounderScsiTarget>(sounder));
     if (!attached) std::abort();

@@ -10,6 +10,13 @@
 
 namespace velmora::fuzz {
 
+// A sounder that pings as fast as it is read (no real-time pacing).
+inline sim::SounderConfig FastSounderConfig() {
+    sim::SounderConfig config;
+    config.fast = true;
+    return config;
+}
+
 inline void ResetSounder(sim::SimulatedSounder& sounder) {
     sounder.SetFaults({});
     sounder.PowerCycle();

@@ -1,4 +1,5 @@
 #include "bathyra/app/command_line.h"
+#include "common/option_argument.h"
 #include "common/version.h"
 
 #include <charconv>
@@ -62,12 +63,9 @@ ParsedCommandLine ParseBathyraCommandLine(std::span<const std::string_view> args
         if (arg.size() < 3 || arg.substr(0, 2) != "--") {
             return Fail("unexpected argument '" + std::string(arg) + "'");
         }
-        std::string_view name = arg.substr(2);
-        std::optional<std::string_view> inlineValue;
-        if (const std::size_t eq = name.find('='); eq != std::string_view::npos) {
-            inlineValue = name.substr(eq + 1);
-            name = name.substr(0, eq);
-        }
+        const OptionArgument split = SplitOptionArgument(arg.substr(2));
+        const std::string_view name = split.name;
+        const std::optional<std::string_view> inlineValue = split.value;
         const auto flag = [&](bool& target) -> bool {
             target = true;
             return !inlineValue.has_value();

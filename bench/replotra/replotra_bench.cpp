@@ -257,13 +257,20 @@ struct SilentStatus final : PrintStatus {
     bool Cancelled() override { return false; }
 };
 
-void BM_PrintLineToPdf(benchmark::State& state, const Corpus* corpus) {
+// The first file of the corpus opened and scanned as the window opens a line.
+struct OpenedLine {
+    explicit OpenedLine(const Corpus& corpus) {
+        if (!reader.OpenDataSet(corpus.files.front().path) || !reader.ScanDataSet()) Fail("cannot open the line");
+    }
     ScriptedHost host;
     CPingStore store;
     CPingImages images;
-    CDataSetReader reader(host, store, images);
-    if (!reader.OpenDataSet(corpus->files.front().path) || !reader.ScanDataSet()) Fail("cannot open the line");
-    CPrintJob job(host, reader, images);
+    CDataSetReader reader{host, store, images};
+};
+
+void BM_PrintLineToPdf(benchmark::State& state, const Corpus* corpus) {
+    OpenedLine line(*corpus);
+    CPrintJob job(line.host, line.reader, line.images);
     SilentStatus status;
     const std::string pdf = corpus->folder + "/line.pdf";
     int pages = 0;
@@ -281,12 +288,8 @@ void BM_PrintLineToPdf(benchmark::State& state, const Corpus* corpus) {
 // The same print through Qt's PDF engine (the way PDF files were written
 // before the own device): the figure the device is measured against.
 void BM_QtPdfEnginePrintLine(benchmark::State& state, const Corpus* corpus) {
-    ScriptedHost host;
-    CPingStore store;
-    CPingImages images;
-    CDataSetReader reader(host, store, images);
-    if (!reader.OpenDataSet(corpus->files.front().path) || !reader.ScanDataSet()) Fail("cannot open the line");
-    CPrintJob job(host, reader, images);
+    OpenedLine line(*corpus);
+    CPrintJob job(line.host, line.reader, line.images);
     SilentStatus status;
     const std::string pdf = corpus->folder + "/line-qt.pdf";
     for (auto _ : state) {
@@ -306,19 +309,15 @@ void BM_QtPdfEnginePrintLine(benchmark::State& state, const Corpus* corpus) {
 // The drawing a print cannot do without: every file of the line read,
 // expanded and filled into the print planes and a 512-column store.
 void BM_PeerDrawPrintPlanes(benchmark::State& state, const Corpus* corpus) {
-    ScriptedHost host;
-    CPingStore displayStore;
-    CPingImages images;
-    CDataSetReader reader(host, displayStore, images);
-    if (!reader.OpenDataSet(corpus->files.front().path) || !reader.ScanDataSet()) Fail("cannot open the line");
+    OpenedLine line(*corpus);
     CPingStore store;
-    if (!store.Allocate(kPrintPlaneWidth) || !images.AllocatePrint()) Fail("no memory");
+    if (!store.Allocate(kPrintPlaneWidth) || !line.images.AllocatePrint()) Fail("no memory");
     for (auto _ : state) {
-        for (int f = 0; f < reader.Reader().FileCount(); ++f) {
-            const int count = reader.Reader().Files()[static_cast<std::size_t>(f)].pingCount;
-            if (!reader.ReadFilePings(f, count, 0, 0, images.Print(), store)) Fail("cannot read");
+        for (int f = 0; f < line.reader.Reader().FileCount(); ++f) {
+            const int count = line.reader.Reader().Files()[static_cast<std::size_t>(f)].pingCount;
+            if (!line.reader.ReadFilePings(f, count, 0, 0, line.images.Print(), store)) Fail("cannot read");
         }
-        benchmark::DoNotOptimize(images.Print().overlay.data());
+        benchmark::DoNotOptimize(line.images.Print().overlay.data());
     }
 }
 

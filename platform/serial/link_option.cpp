@@ -1,5 +1,7 @@
 #include "platform/serial/link_option.h"
 
+#include "common/option_argument.h"
+
 #include <charconv>
 
 namespace velmora {
@@ -39,11 +41,11 @@ LinkOptionResult TakeLinkOption(std::string_view name, std::string_view value, s
 
 bool SplitLongOption(std::span<const std::string_view> args, std::size_t& i, std::string_view& name,
                      std::string_view& value, std::string& error) {
-    name = args[i].substr(2);
+    const OptionArgument split = SplitOptionArgument(args[i].substr(2));
+    name = split.name;
     value = {};
-    if (const auto eq = name.find('='); eq != std::string_view::npos) {
-        value = name.substr(eq + 1);
-        name = name.substr(0, eq);
+    if (split.value) {
+        value = *split.value;
         return true;
     }
     if (i + 1 < args.size()) {

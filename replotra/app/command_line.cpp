@@ -1,4 +1,5 @@
 #include "replotra/app/command_line.h"
+#include "common/option_argument.h"
 #include "common/version.h"
 
 #include <charconv>
@@ -60,12 +61,7 @@ ParsedReplotraCommandLine ParseReplotraCommandLine(std::span<const std::string_v
             optionsEnded = true;
             continue;
         }
-        std::string_view name = arg;
-        std::optional<std::string_view> value;
-        if (const std::size_t eq = arg.find('='); eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-        }
+        auto [name, value] = SplitOptionArgument(arg);
         const auto takeValue = [&]() -> std::optional<std::string_view> {
             if (value) {
                 return value;

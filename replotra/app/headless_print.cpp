@@ -1,5 +1,6 @@
 #include "replotra/app/headless_print.h"
 
+#include "common/option_argument.h"
 #include "common/profile.h"
 #include "platform/host/console_host.h"
 #include "replotra/app/command_line.h"
@@ -107,12 +108,7 @@ ParsedPrintCommand ParsePrintCommand(std::span<const std::string_view> args) {
             operands.push_back(arg);
             continue;
         }
-        std::string_view name = arg;
-        std::optional<std::string_view> value;
-        if (const std::size_t eq = arg.find('='); eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-        }
+        auto [name, value] = SplitOptionArgument(arg);
         if (std::find(kPrintValueOptions.begin(), kPrintValueOptions.end(), name) == kPrintValueOptions.end()) {
             return Error("unrecognized option '" + std::string(name) + "' for print");
         }

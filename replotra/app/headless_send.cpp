@@ -1,5 +1,6 @@
 #include "replotra/app/headless_send.h"
 
+#include "common/option_argument.h"
 #include "common/profile.h"
 #include "platform/host/console_host.h"
 #include "recorder/recorder_port.h"
@@ -48,12 +49,7 @@ std::optional<SendOptions> ParseSend(std::span<const std::string_view> args, std
             operands.push_back(arg);
             continue;
         }
-        std::string_view name = arg;
-        std::optional<std::string_view> value;
-        if (const std::size_t eq = arg.find('='); eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-        }
+        auto [name, value] = SplitOptionArgument(arg);
         if (name != "--recorder" && name != "--mode" && name != "--contrast") {
             error = "unrecognized option '" + std::string(name) + "' for send";
             return std::nullopt;

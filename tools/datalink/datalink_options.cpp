@@ -1,4 +1,5 @@
 #include "datalink_options.h"
+#include "common/option_argument.h"
 #include "common/version.h"
 
 #include <charconv>
@@ -36,12 +37,9 @@ ParsedDatalinkOptions ParseDatalinkOptions(std::span<const std::string_view> arg
             o.item = std::string(arg);
             continue;
         }
-        std::string_view name = arg.substr(2);
-        std::optional<std::string_view> inlineValue;
-        if (const std::size_t eq = name.find('='); eq != std::string_view::npos) {
-            inlineValue = name.substr(eq + 1);
-            name = name.substr(0, eq);
-        }
+        const OptionArgument split = SplitOptionArgument(arg.substr(2));
+        const std::string_view name = split.name;
+        const std::optional<std::string_view> inlineValue = split.value;
         const auto fail = [&](std::string message) {
             if (result.error.empty()) result.error = std::move(message);
         };
